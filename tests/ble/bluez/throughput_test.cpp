@@ -1,0 +1,90 @@
+// Sending as bluetoothd really takes it: packets no longer than the MTU
+// allows, and write commands answered when queued rather than sent, with the
+// printer's pause still taking effect within a bounded number of packets.
+
+#include "ble/sim/sim_mx_printer.h"
+#include "bluez_link_fixture.h"
+#include "protocol/nimbo_protocol.h"
+
+#include <algorithm>
+#include <chrono>
+#include <iostream>
+#include <thread>
+
+namespace {
+
+class BluezThroughput : public TBluezLinkFixture {};
+
+TEST_F(BluezThroughput, AtMtu23AThousandMillimetreLabelPrintsExactlyIn20BytePackets)
+{
+    TFakeBehaviour b;
+    b.Mtu = 23;
+    Fake->SetBehaviour(b);
+    auto printer = std::make_shared<TSimMxPrinter>("MX10", "C0:FF:EE:00:00:10");
+    ASSERT_TRUE(ConnectLink(Fake->AddPrinter(printer)));
+    EXPECT_EQ(Link->Mtu(), 23);
+    EXPECT_EQ(Link->PacketLimit(), 20);
+
+    // 1000 mm at 8 dots per millimetre.
+    const TNbMonoImage mono = Stripes(8000);
+    Link->SetPacketSize(180);
+    Link->PrintV5G(mono, TNbV5GParams::MX10());
+    const auto done = WaitDone();
+    ASSERT_TRUE(done.first) << done.second;
+
+    ASSERT_TRUE(Eventually([&] { return !printer->Prints().empty(); }));
+    const TSimV5GPrint print = printer->Prints().front();
+    EXPECT_EQ(print.Raster.Height, 8000);
+    EXPECT_TRUE(print.Raster.Dots == mono.Dots);
+    EXPECT_EQ(printer->FrameErrors(), 0);
+    const std::vector<size_t> sizes = printer->PacketSizes(kSimUuidAe01);
+    ASSERT_FALSE(sizes.empty());
+    EXPECT_EQ(*std::max_element(sizes.begin(), sizes.end()), 20u);
+    EXPECT_EQ(LogCount("Paketgröße auf 20 Byte begrenzt (MTU 23)"), 1);
+}
+
+TEST_F(BluezThroughput, APauseStopsTheSenderWithinEightPacketsThoughBlueZQueuesWrites)
+{
+    TFakeBehaviour b;
+    b.Mtu = 23;
+    // The radio is far slower than the sender's D-Bus calls: without a bound
+    // the sender would queue the whole job long before the printer pauses.
+    b.RadioIntervalMs = 2;
+    Fake->SetBehaviour(b);
+    auto printer = std::make_shared<TSimMxPrinter>("MX10", "C0:FF:EE:00:00:10");
+    // Pauses with the 201st packet of 20 bytes, and stays paused until told.
+    printer->SetBuffer(4010, 0, 0);
+    TSimFaults faults;
+    faults.NeverResume = true;
+    printer->SetFaults(faults);
+    ASSERT_TRUE(ConnectLink(Fake->AddPrinter(printer)));
+
+    const TNbMonoImage mono = Stripes(240);
+    Link->SetPacketSize(20);
+    Link->PrintV5G(mono, TNbV5GParams::MX10());
+    ASSERT_TRUE(RunUntil([&] { return printer->Paused(); }, 30000));
+    // Until nothing more arrives.
+    int last = -1;
+    while (printer->PacketsWritten() != last) {
+        last = printer->PacketsWritten();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        Events.RunPending();
+    }
+    const int overrun = printer->PacketsWhilePaused();
+    RecordProperty("PacketsAfterPause", overrun);
+    std::cout << "Pakete nach der Pause: " << overrun << "\n";
+    // Some did arrive after the pause: BlueZ had them queued already.
+    EXPECT_GE(overrun, 1);
+    EXPECT_LE(overrun, 8);
+    EXPECT_LT(printer->PacketsWritten(), 200 + 9);
+
+    // Prints from here on faster than it receives, so it never pauses again.
+    printer->SetBuffer(1 << 30, 0, 1 << 20);
+    printer->Resume();
+    const auto done = WaitDone();
+    ASSERT_TRUE(done.first) << done.second;
+    ASSERT_TRUE(Eventually([&] { return !printer->Prints().empty(); }));
+    EXPECT_TRUE(printer->Prints().front().Raster.Dots == mono.Dots);
+}
+
+} // namespace
