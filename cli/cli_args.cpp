@@ -22,6 +22,7 @@ const std::vector<TOptionSpec>& AllOptions()
         {"--page", true},       {"--fit", true},          {"--dither", false},     {"--no-dither", false},
         {"--length-mm", true},
         {"--data", true},       {"--records", true},      {"--each", false},       {"--job-mm", true},
+        {"--virtual-folder", true},
     };
     return options;
 }
@@ -48,6 +49,7 @@ const std::set<QString>& CommandOptions(const QString& Command)
         {"templates", {}},
         {"thumbnail", {}},
         {"diagnose", {"--printer", "-o", "--output", "--seconds", "--test-print"}},
+        {"cups-install", {"--name", "--protocol", "--virtual-folder"}},
     };
     static const std::set<QString> none;
     const auto it = table.find(Command);
@@ -77,7 +79,8 @@ std::string Std(const QString& S)
 
 const QStringList& CliCommands()
 {
-    static const QStringList commands = {"render", "job", "scan", "print", "text", "templates", "thumbnail", "diagnose"};
+    static const QStringList commands = {"render", "job", "scan", "print", "text", "templates", "thumbnail", "diagnose",
+                                         "cups-install"};
     return commands;
 }
 

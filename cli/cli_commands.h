@@ -15,3 +15,4 @@ void CmdText(const TCliArgs& A, TCliStreams& S);
 void CmdTemplates(const TCliArgs& A, TCliStreams& S);
 void CmdThumbnail(const TCliArgs& A, TCliStreams& S);
 void CmdDiagnose(const TCliArgs& A, TCliStreams& S);
+void CmdCupsInstall(const TCliArgs& A, TCliStreams& S);

@@ -13,6 +13,7 @@ extern "C" void OnInterrupt(int)
     GInterrupted.store(true);
     // The next Ctrl+C is not ours to soften.
     std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
 }
 
 } // namespace
@@ -20,6 +21,8 @@ extern "C" void OnInterrupt(int)
 void InstallInterruptHandler()
 {
     std::signal(SIGINT, OnInterrupt);
+    // A print queue cancels a job this way; it ends as cleanly as Ctrl+C.
+    std::signal(SIGTERM, OnInterrupt);
 }
 
 bool InterruptRequested()

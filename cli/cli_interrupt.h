@@ -5,7 +5,7 @@
 // searching or connecting it ends the run at once. A second interrupt ends
 // the program the ordinary way.
 
-// Installs the handler for SIGINT (main only: tests do not want it).
+// Installs the handler for SIGINT and SIGTERM (main only: tests do not want it).
 void InstallInterruptHandler();
 
 // True once an interrupt came.

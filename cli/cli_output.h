@@ -4,8 +4,19 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <iosfwd>
 #include <string>
+
+// A caller that shows the printer's state its own way besides the text on
+// standard error: the CUPS backend turns it into the print queue's state
+// reasons. Called on the main thread.
+class TCliStatusSink {
+public:
+    virtual ~TCliStatusSink() = default;
+    // The printer's state code (NbState…) whenever it changes.
+    virtual void PrinterState(uint8_t Code) = 0;
+};
 
 struct TCliStreams {
     std::ostream& Out;
@@ -13,6 +24,7 @@ struct TCliStreams {
     // A terminal redraws the progress bar in place; a file or pipe gets one
     // line per step.
     bool ErrIsTerminal = false;
+    TCliStatusSink* Status = nullptr;
 };
 
 void WriteLine(std::ostream& S, const QString& Text);

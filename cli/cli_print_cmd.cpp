@@ -11,7 +11,6 @@
 #include "merge/batch_job.h"
 #include "lineprinter/line_printer.h"
 #include "model/label_doc.h"
-#include "protocol/v5x_job.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -34,21 +33,6 @@ TCliPrintValues ValuesFor(const TCliArgs& A, TCliPrinterTarget& Target)
     Target = CliPrinterTarget(A, settings);
     // A virtual printer speaks its own protocol; the flags are checked against it.
     return CliPrintValues(A, Target.Protocol ? &*Target.Protocol : nullptr);
-}
-
-// A raster goes out as the protocol of the run wants it. Only the last job
-// of a batch feeds the paper out, so the labels follow each other as in one
-// job.
-void StartRaster(TNimboBle& Link, const TNbMonoImage& Raster, const TCliPrintValues& Values, bool Last = true)
-{
-    if (Values.Protocol == TCliProtocol::V5X) {
-        Link.PrintV5X(NbV5XBuildJob(Raster, Values.V5XDensityPercent(), 0));
-        return;
-    }
-    TNbV5GParams params = Values.Params();
-    if (!Last)
-        params.FeedLines = 0;
-    Link.PrintV5G(Raster, params);
 }
 
 // Every chosen record, in jobs of at most --job-mm of paper over one
@@ -75,7 +59,7 @@ void PrintBatch(const TCliArgs& A, TCliStreams& S, const TLabelDoc& Doc, const T
             [&](TNimboBle& Link, size_t Job) {
                 started = Job;
                 // Rendered only now: one job's labels in memory at a time.
-                StartRaster(Link, RenderBatchJob(Doc, M.Table.get(), plan, Job), Values, Job + 1 == jobs);
+                StartRasterJob(Link, RenderBatchJob(Doc, M.Table.get(), plan, Job), Values, Job + 1 == jobs);
             },
             [&plan](size_t Job, int64_t Sent, int64_t Total) {
                 const int64_t rows = plan.Jobs()[Job].Rows;
@@ -126,7 +110,7 @@ void CmdPrint(const TCliArgs& A, TCliStreams& S)
     }
     const TNbMonoImage raster = RenderCopies(*doc, values.Copies, values.GapDots());
     WriteLine(S.Err, QStringLiteral("Sende \"%1\" (%2×) …").arg(doc->Name, QString::number(values.Copies)));
-    RunPrinterJob(target, values, S, [&](TNimboBle& Link) { StartRaster(Link, raster, values); });
+    RunPrinterJob(target, values, S, [&](TNimboBle& Link) { StartRasterJob(Link, raster, values); });
 }
 
 void CmdText(const TCliArgs& A, TCliStreams& S)
@@ -151,7 +135,7 @@ void CmdText(const TCliArgs& A, TCliStreams& S)
         // Text jobs are a V5G matter of the link; a V5X printer gets the same
         // raster as a V5X job.
         if (values.Protocol == TCliProtocol::V5X)
-            StartRaster(Link, raster, values);
+            StartRasterJob(Link, raster, values);
         else
             Link.PrintText(text16, values.Params(), charsPerLine, kPrinterWidth, u"");
     });

@@ -168,6 +168,8 @@ void TCliPrinterSession::Notify(const std::vector<uint8_t>& Data)
     FLastState = code;
     if (code == previous)
         return;
+    if (FStreams.Status)
+        FStreams.Status->PrinterState(code);
     switch (code) {
     case NbStateNoPaper:
         Warn(QStringLiteral("Kein Papier!"));

@@ -9,6 +9,7 @@
 #include "cli/cli_files.h"
 #include "cli/cli_printer_session.h"
 #include "model/mono_convert.h"
+#include "protocol/v5x_job.h"
 
 #include <stdexcept>
 
@@ -22,17 +23,6 @@ const QString kDefaultVirtualOut = QStringLiteral("virtueller-druck.png");
 bool IsV5XName(const QString& Name)
 {
     return Name.toUpper().startsWith(QStringLiteral("MXW"));
-}
-
-// What the printer put on paper: the rows, then the blank paper it fed.
-TNbMonoImage WithFeed(const TNbMonoImage& Raster, int FeedLines)
-{
-    if (FeedLines <= 0)
-        return Raster;
-    TNbMonoImage out;
-    out.Init(Raster.Width, Raster.Height + FeedLines, 0);
-    std::copy(Raster.Dots.begin(), Raster.Dots.end(), out.Dots.begin());
-    return out;
 }
 
 struct TJobs {
@@ -130,7 +120,7 @@ void RunPrinterJobs(const TCliPrinterTarget& Target, const TCliPrintValues& Valu
         manager.AddPrinter(model);
         RunSession(manager, QString::fromStdString(model->Address()), QString(), Values, S, jobs);
         const std::vector<TSimV5GPrint> prints = model->Prints();
-        printed = JoinPrints(prints, [](const TSimV5GPrint& p) { return WithFeed(p.Raster, p.FeedLines); });
+        printed = JoinPrints(prints, [](const TSimV5GPrint& p) { return AppendBlankRows(p.Raster, p.FeedLines); });
         const TSimV5GPrint& p = prints.back();
         summary = QStringLiteral("Vorschub %1 Zeilen, Energie %2, Qualität %3, Geschwindigkeit %4")
                       .arg(p.FeedLines)
@@ -144,4 +134,16 @@ void RunPrinterJobs(const TCliPrinterTarget& Target, const TCliPrintValues& Valu
     WriteLine(S.Out, QStringLiteral("Virtueller Drucker %1: %2 × %3 Punkte (%4) → %5")
                          .arg(Target.Name, QString::number(printed.Width), QString::number(printed.Height),
                               summary, Target.VirtualOut));
+}
+
+void StartRasterJob(TNimboBle& Link, const TNbMonoImage& Raster, const TCliPrintValues& Values, bool Last)
+{
+    if (Values.Protocol == TCliProtocol::V5X) {
+        Link.PrintV5X(NbV5XBuildJob(Raster, Values.V5XDensityPercent(), 0));
+        return;
+    }
+    TNbV5GParams params = Values.Params();
+    if (!Last)
+        params.FeedLines = 0;
+    Link.PrintV5G(Raster, params);
 }

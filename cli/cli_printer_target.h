@@ -12,6 +12,7 @@
 #include <optional>
 
 class TNimboBle;
+struct TNbMonoImage;
 struct TCliArgs;
 struct TCliStreams;
 
@@ -40,3 +41,7 @@ void RunPrinterJob(const TCliPrinterTarget& Target, const TCliPrintValues& Value
 void RunPrinterJobs(const TCliPrinterTarget& Target, const TCliPrintValues& Values, TCliStreams& S, size_t Jobs,
                     const std::function<void(TNimboBle&, size_t)>& Start,
                     const std::function<int(size_t, int64_t, int64_t)>& Percent);
+
+// Starts a raster as the protocol of the run wants it. Only the last job of
+// a batch feeds the paper out, so the labels follow each other as in one job.
+void StartRasterJob(TNimboBle& Link, const TNbMonoImage& Raster, const TCliPrintValues& Values, bool Last = true);

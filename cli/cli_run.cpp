@@ -29,6 +29,8 @@ void Dispatch(const TCliArgs& A, TCliStreams& S)
         CmdThumbnail(A, S);
     else if (c == QStringLiteral("diagnose"))
         CmdDiagnose(A, S);
+    else if (c == QStringLiteral("cups-install"))
+        CmdCupsInstall(A, S);
 }
 
 } // namespace

@@ -16,6 +16,7 @@ const char* const kOverview =
     "  text       Text in der eingebauten Pixelschrift drucken\n"
     "  templates  Vorlagen des Vorlagenordners auflisten\n"
     "  thumbnail  Vorschaubild einer Etikettendatei für den Dateimanager schreiben\n"
+    "  cups-install  Drucker als Druckwarteschlange von CUPS einrichten (Drucken aus jedem Programm)\n"
     "\n"
     "\"pellwerk-cli BEFEHL --help\" zeigt die Optionen eines Befehls.\n"
     "ETIKETT ist eine .pellwerk-Datei, der Name einer Vorlage oder ein Bild\n"
@@ -136,6 +137,20 @@ QString CliUsage(const QString& Command)
                      "  -o, --output DATEI   Bericht in diese Datei statt auf die Standardausgabe\n"
                      "  --seconds S          Suchdauer in Sekunden, 1–120 (Standard 10)\n"
                      "  --test-print         zusätzlich eine kurze Testzeile drucken\n"});
+    if (Command == QStringLiteral("cups-install"))
+        return Join({"Aufruf: pellwerk-cli cups-install [ADRESSE|virtual[:MODELL]] [--name WARTESCHLANGE]\n"
+                     "\n"
+                     "Richtet den Drucker als Druckwarteschlange von CUPS ein (über lpadmin), so dass jedes\n"
+                     "Programm über seinen Druckdialog auf Etiketten druckt. Etikettenlänge, Rasterung,\n"
+                     "Energie, Dichte, Vorschub und Abstand sind Optionen der Warteschlange; ihre Standardwerte\n"
+                     "kommen aus den Einstellungen des Editors. Jede Seite des Dokuments wird ein Etikett.\n"
+                     "\n"
+                     "  ADRESSE              Bluetooth-Adresse (Standard: der gespeicherte Drucker);\n"
+                     "                       \"virtual\" schreibt jeden Auftrag als PNG-Bild\n"
+                     "  --name WARTESCHLANGE Name der Warteschlange (Standard Pellwerk)\n"
+                     "  --protocol v5g|v5x   Druckerprotokoll, wenn es nicht der gespeicherte Drucker ist\n"
+                     "  --virtual-folder ORDNER  Ordner der Bilder des virtuellen Druckers\n"
+                     "                       (Standard /var/tmp/pellwerk-virtuell)\n"});
     if (Command == QStringLiteral("templates"))
         return Join({"Aufruf: pellwerk-cli templates\n"
                      "\n"

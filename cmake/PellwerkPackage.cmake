@@ -18,7 +18,8 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
        ""
        "The package holds the editor pellwerk and the command-line companion"
        "pellwerk-cli, which renders and prints labels from scripts and draws the"
-       "file manager's thumbnails of label files.")
+       "file manager's thumbnails of label files, and a CUPS backend that makes"
+       "the printer a print queue for every application.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -31,5 +32,5 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # label and icon fonts, and BlueZ, which the printer link talks to.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "qt6-qpa-plugins, qt6-image-formats-plugins, qt6-translations-l10n, fonts-liberation2, fonts-material-design-icons-iconfont, bluez")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, bash-completion")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, bash-completion, cups-daemon")
 include(CPack)

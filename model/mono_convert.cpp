@@ -95,6 +95,20 @@ TNbMonoImage RotateMonoCW(const TNbMonoImage& Src)
     return dst;
 }
 
+TNbMonoImage AppendBlankRows(const TNbMonoImage& Raster, int Rows)
+{
+    if (Rows <= 0) {
+        return Raster;
+    }
+    if (int64_t{Raster.Height} + Rows > std::numeric_limits<int32_t>::max()) {
+        throw EModelError(QStringLiteral("Der Druck ist zu lang"));
+    }
+    TNbMonoImage out;
+    out.Init(Raster.Width, Raster.Height + Rows, 0);
+    std::copy(Raster.Dots.begin(), Raster.Dots.end(), out.Dots.begin());
+    return out;
+}
+
 TNbMonoImage StackMonoImages(const std::vector<TNbMonoImage>& Images, int GapDots)
 {
     TNbMonoImage out;

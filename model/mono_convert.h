@@ -26,6 +26,10 @@ TNbMonoImage RotateMonoCW(const TNbMonoImage& Src);
 // heights overflows.
 TNbMonoImage StackMonoImages(const std::vector<TNbMonoImage>& Images, int GapDots);
 
+// Raster with Rows blank rows below it (none for Rows <= 0): the paper a
+// printer feeds after a print, or the gap before the next label. Raises
+// EModelError when the height overflows.
+TNbMonoImage AppendBlankRows(const TNbMonoImage& Raster, int Rows);
 // Gap between printed copies in dot rows (8 per mm). A negative value from the
 // settings file means no gap, as a negative feed means no feed; a gap too
 // large for 32 bits raises.

@@ -26,14 +26,25 @@ int32_t LengthFor(double Dots)
 std::unique_ptr<TLabelDoc> BuildPictureLabel(const QString& FileName, const TPictureLabelOptions& Options)
 {
     TPictureSource Source(FileName, kPictureMaxSide);
+    return BuildPictureLabel(Source, QFileInfo(FileName).completeBaseName(), Options);
+}
+
+std::unique_ptr<TLabelDoc> BuildPictureLabel(TPictureSource& Source, const QString& Name,
+                                             const TPictureLabelOptions& Options)
+{
     Source.SelectPage(Options.Page);
     const QSizeF N = Source.NaturalSize();
 
     auto Doc = std::make_unique<TLabelDoc>();
-    Doc->Name = QFileInfo(FileName).completeBaseName();
-    const double DW = Doc->DesignWidth();
+    Doc->Name = Name;
+    Doc->Landscape = Options.Landscape;
     double S = 0;
-    if (Options.Fit == pfWidth) {
+    if (Options.Landscape) {
+        // Across the paper first; the label then runs as long as that needs.
+        S = Doc->DesignHeight() / double(N.height());
+        Doc->LengthMm = Options.LengthMm > 0 ? Options.LengthMm : LengthFor(N.width() * S);
+    } else if (Options.Fit == pfWidth) {
+        const double DW = Doc->DesignWidth();
         S = DW / N.width();
         Doc->LengthMm = Options.LengthMm > 0 ? Options.LengthMm : LengthFor(N.height() * S);
     } else {
@@ -41,7 +52,7 @@ std::unique_ptr<TLabelDoc> BuildPictureLabel(const QString& FileName, const TPic
         S = Doc->DesignHeight() / double(N.height());
     }
     // Never beyond the paper or the end of the label.
-    S = std::min({S, DW / N.width(), Doc->DesignHeight() / double(N.height())});
+    S = std::min({S, Doc->DesignWidth() / N.width(), Doc->DesignHeight() / double(N.height())});
 
     auto E = std::make_unique<TLabelElement>(ekImage);
     E->W = std::max(1, RoundHalfEven(N.width() * S));

@@ -18,9 +18,18 @@ struct TPictureLabelOptions {
     TPictureFit Fit = pfWidth;
     std::optional<bool> Dither;  // default: on for photos, off for drawings and PDF pages
     int32_t LengthMm = 0;        // 0: as long as the picture needs (5..1000 mm)
+    // A landscape label: the picture's height across the paper, its width
+    // along it, so that a wide page prints large instead of as a thin strip.
+    bool Landscape = false;
 };
 
 // A portrait label holding the picture as one image element, centred, as
 // large as the fit allows without leaving the label. Raises EModelError
 // with the German reason when the file cannot be used.
 std::unique_ptr<TLabelDoc> BuildPictureLabel(const QString& FileName, const TPictureLabelOptions& Options);
+
+class TPictureSource;
+// The same from a source already open, so that the pages of one document
+// become labels without opening it again; Options.Page is selected on it.
+std::unique_ptr<TLabelDoc> BuildPictureLabel(TPictureSource& Source, const QString& Name,
+                                             const TPictureLabelOptions& Options);

@@ -11,7 +11,7 @@ setup_ccache
 BUILD="$ROOT/build/package"
 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPELLWERK_TESTS=OFF >/dev/null
 # Only what the package holds: the two programs and the compressed pages.
-cmake --build "$BUILD" -j "${JOBS:-2}" --target pellwerk pellwerk-cli pellwerk_dist_docs
+cmake --build "$BUILD" -j "${JOBS:-2}" --target pellwerk pellwerk-cli pellwerk_cups_backend pellwerk_dist_docs
 rm -f "$BUILD"/pellwerk_*.deb
 (cd "$BUILD" && cpack -G DEB >/dev/null)
 DEB="$(ls "$BUILD"/pellwerk_*_amd64.deb)"

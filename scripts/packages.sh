@@ -5,7 +5,7 @@ RUNTIME_PACKAGES=(
   cmake ninja-build g++ ccache pkg-config
   qt6-base-dev qt6-image-formats-plugins qt6-translations-l10n
   libsimpleini-dev zlib1g-dev libzint-dev libcsv-dev nlohmann-json3-dev libxxhash-dev
-  qt6-svg-dev libpoppler-qt6-dev
+  qt6-svg-dev libpoppler-qt6-dev libcups2-dev
   fonts-liberation2 fonts-material-design-icons-iconfont
 )
 # Building and checking the Debian package (scripts/package.sh and its test).
@@ -14,7 +14,7 @@ PACKAGE_PACKAGES=(
 )
 TEST_PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  dbus-daemon xvfb xauth zxing-cpp-tools
+  dbus-daemon xvfb xauth zxing-cpp-tools cups-daemon cups-client
   "${PACKAGE_PACKAGES[@]}" bash-completion
 )
 

@@ -23,7 +23,7 @@ DEB="$(ls "$WORK"/cpack/pellwerk_*_amd64.deb 2>/dev/null | head -n 1)"
 
 # Declared dependencies: the linked Qt libraries, and what is only loaded.
 DEPENDS="$(dpkg-deb -f "$DEB" Depends)"
-for dep in libqt6core6 libqt6gui6 libqt6widgets6 libqt6dbus6 libqt6network6 qt6-qpa-plugins \
+for dep in libqt6core6 libqt6gui6 libqt6widgets6 libqt6dbus6 libqt6network6 libcups2 qt6-qpa-plugins \
            qt6-image-formats-plugins qt6-translations-l10n fonts-liberation2 \
            fonts-material-design-icons-iconfont bluez; do
   grep -Eq "(^|, )$dep( |,|$)" <<<"$DEPENDS" || fail "Depends ohne $dep: $DEPENDS"
@@ -38,7 +38,8 @@ for f in usr/bin/pellwerk usr/bin/pellwerk-cli \
          usr/share/man/man1/pellwerk.1.gz usr/share/man/man1/pellwerk-cli.1.gz \
          usr/share/bash-completion/completions/pellwerk-cli \
          usr/share/doc/pellwerk/copyright usr/share/doc/pellwerk/changelog.gz \
-         usr/share/icons/hicolor/scalable/mimetypes/application-x-pellwerk.svg; do
+         usr/share/icons/hicolor/scalable/mimetypes/application-x-pellwerk.svg \
+         usr/share/dbus-1/system.d/pellwerk-cups-bluez.conf; do
   [ -e "$ROOT/$f" ] || fail "fehlt im Paket: /$f"
 done
 for size in 16 24 32 48 64 128 256; do
@@ -46,6 +47,14 @@ for size in 16 24 32 48 64 128 256; do
   [ -e "$SHARE/icons/hicolor/${size}x${size}/mimetypes/application-x-pellwerk.png" ] ||
     fail "Dateisymbol ${size}x${size} fehlt"
 done
+
+# The print queue's backend: where CUPS looks for it, run as the print
+# system's user (world-executable), and answering a device search (lpinfo -v)
+# at least with the virtual printer when no Bluetooth is at hand.
+BACKEND="$ROOT/usr/lib/cups/backend/pellwerk"
+[ "$(stat -c %a "$BACKEND" 2>/dev/null)" = "755" ] || fail "CUPS-Backend fehlt oder hat nicht die Rechte 755"
+"$BACKEND" 2>/dev/null | grep -q '^direct pellwerk://virtual' || fail "CUPS-Backend listet keine Geräte"
+grep -q 'user="lp"' "$SHARE/dbus-1/system.d/pellwerk-cups-bluez.conf" || fail "D-Bus-Regel für lp fehlt"
 
 # The desktop's validators on the installed files.
 check "desktop-file-validate" desktop-file-validate "$SHARE/applications/pellwerk.desktop"
@@ -116,7 +125,7 @@ done
 [ "$(png_size "$OUT")" = "256x107" ] || fail "Vorschaubild $(png_size "$OUT") statt 256x107"
 
 # Completion offers exactly the commands the program lists.
-COMMANDS="$(sed -n '/^Befehle:/,/^$/s/^  \([a-z]*\) .*/\1/p' "$WORK/help" | sort | tr '\n' ' ')"
+COMMANDS="$(sed -n '/^Befehle:/,/^$/s/^  \([a-z-]*\) .*/\1/p' "$WORK/help" | sort | tr '\n' ' ')"
 COMPLETED="$(bash -c '
   source /usr/share/bash-completion/bash_completion 2>/dev/null
   source "$1"

@@ -1,0 +1,237 @@
+#include "cups/cups_backend.h"
+
+#include "ble/bluez/bluez_manager.h"
+#include "cli/cli_cups_ppd.h"
+#include "cli/cli_cups_uri.h"
+#include "cli/cli_printer_session.h"
+#include "cli/cli_printer_target.h"
+#include "cups/cups_messages.h"
+#include "cups/cups_options.h"
+#include "cups/cups_pages.h"
+#include "merge/batch_plan.h"
+#include "settings/app_settings.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <QTemporaryFile>
+
+#include <algorithm>
+#include <iostream>
+#include <iterator>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t kDiscoveryScanMs = 4000;
+const QString kNamePrefix = QStringLiteral("MX");
+
+// Device lines are read word by word with quoted strings: a printer's name
+// must not end a string early.
+QString Quotable(const QString& Text)
+{
+    QString out;
+    for (const QChar c : Text)
+        out += (c == QLatin1Char('"') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control)
+                   ? QLatin1Char('_')
+                   : c;
+    return out;
+}
+
+void DeviceLine(std::ostream& Out, const QString& Uri, const QString& Make, const QString& Info, const QString& Id)
+{
+    const QString line = QStringLiteral("direct %1 \"%2\" \"%3\" \"%4\" \"\"\n").arg(Uri, Quotable(Make), Quotable(Info), Id);
+    Out << line.toStdString();
+    Out.flush();
+}
+
+// Failures before the printer is woken void the job alone; the queue goes on.
+struct EJobInput : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+QString VirtualOut(const TCupsDeviceUri& Uri, const QString& JobId)
+{
+    if (!QDir().mkpath(Uri.Folder))
+        throw std::runtime_error(
+            QStringLiteral("Der Ordner \"%1\" des virtuellen Druckers kann nicht angelegt werden").arg(Uri.Folder).toStdString());
+    QString id = JobId;
+    id.remove(QRegularExpression(QStringLiteral("[^0-9A-Za-z_-]")));
+    return QDir(Uri.Folder).filePath(QStringLiteral("auftrag-%1.png").arg(id.isEmpty() ? QStringLiteral("0") : id));
+}
+
+int Copies(const QString& Text)
+{
+    bool ok = false;
+    const int n = Text.trimmed().toInt(&ok);
+    if (!ok || n < 1)
+        throw EJobInput(QStringLiteral("Ungültige Anzahl Kopien \"%1\"").arg(Text).toStdString());
+    return std::min(n, 999);
+}
+
+// The document CUPS hands over, or standard input kept in a file for the
+// PDF reader, which needs to seek.
+class TJobDocument {
+public:
+    explicit TJobDocument(const QStringList& Args)
+    {
+        if (Args.size() > 5) {
+            FPath = Args[5];
+            return;
+        }
+        FTemp.setFileTemplate(QDir::tempPath() + QStringLiteral("/pellwerk-auftrag-XXXXXX"));
+        if (!FTemp.open())
+            throw std::runtime_error(
+                QStringLiteral("Zwischendatei für den Auftrag kann nicht angelegt werden: %1").arg(FTemp.errorString()).toStdString());
+        char buffer[65536];
+        while (std::cin.read(buffer, sizeof buffer) || std::cin.gcount() > 0)
+            if (FTemp.write(buffer, std::cin.gcount()) != std::cin.gcount())
+                throw std::runtime_error(
+                    QStringLiteral("Zwischendatei für den Auftrag kann nicht geschrieben werden: %1").arg(FTemp.errorString()).toStdString());
+        FTemp.flush();
+        FPath = FTemp.fileName();
+    }
+    const QString& Path() const { return FPath; }
+
+private:
+    QTemporaryFile FTemp;
+    QString FPath;
+};
+
+void PrintLabels(const TCupsDeviceUri& Uri, const TCliPrintValues& Values, const std::vector<TNbMonoImage>& Labels,
+                 const QString& JobId)
+{
+    TCliPrinterTarget target;
+    target.Virtual = Uri.Virtual;
+    target.Name = Uri.Name;
+    target.Address = Uri.Address;
+    if (Uri.Virtual) {
+        target.Protocol = Uri.Protocol;
+        target.VirtualOut = VirtualOut(Uri, JobId);
+    }
+
+    const int32_t gap = Values.GapDots();
+    std::vector<int32_t> heights;
+    for (const TNbMonoImage& l : Labels)
+        heights.push_back(l.Height);
+    const std::vector<TCupsJobSlice> jobs = CupsPlanJobs(
+        heights, gap, BatchJobRows(Values.Settings.BatchJobMm), Values.Protocol == TCliProtocol::V5X ? kMaxV5XJobRows : 0);
+    int64_t total = 0;
+    std::vector<int64_t> before;
+    for (const TCupsJobSlice& j : jobs) {
+        before.push_back(total);
+        total += j.Rows;
+    }
+
+    TCupsMessageStream info("INFO");
+    TCupsStatus status;
+    TCliStreams streams{info, info, false, &status};
+    RunPrinterJobs(
+        target, Values, streams, jobs.size(),
+        [&](TNimboBle& Link, size_t Job) {
+            StartRasterJob(Link, CupsSliceRaster(Labels, jobs[Job], gap, Job > 0), Values, Job + 1 == jobs.size());
+        },
+        [&](size_t Job, int64_t Sent, int64_t Total) {
+            const int64_t rows = jobs[Job].Rows;
+            const int64_t inJob = Total > 0 ? std::clamp<int64_t>(Sent, 0, Total) * rows / Total : 0;
+            return static_cast<int>((before[Job] + inJob) * 100 / std::max<int64_t>(total, 1));
+        });
+}
+
+int RunJob(const QStringList& Args, const TCupsBackendEnv& Env)
+{
+    TCupsStatus::ClearReasons();
+    const TCupsDeviceUri uri = ParseCupsUri(Env.DeviceUri);
+    std::vector<TNbMonoImage> labels;
+    TCliPrintValues values;
+    try {
+        const int copies = Copies(Args[3]);
+        const TAppSettings defaults;
+        const TCupsJobChoices choices =
+            CupsJobChoices(CupsMarkedChoices(Env.PpdFile, Args[4]), defaults, uri.Protocol);
+        values = CupsPrintValues(defaults, uri.Protocol, choices);
+        if (uri.PacketSize)
+            values.Settings.PacketSize = *uri.PacketSize;
+        if (uri.PauseMs)
+            values.Settings.IntervalMs = *uri.PauseMs;
+
+        const TJobDocument document(Args);
+        CupsMessage("INFO", QStringLiteral("Bereite das Dokument vor …"));
+        const std::vector<TNbMonoImage> pages = CupsRenderPages(document.Path(), choices);
+        // Every copy is the whole document, in page order.
+        for (int c = 0; c < copies; ++c)
+            labels.insert(labels.end(), pages.begin(), pages.end());
+    } catch (const std::exception& e) {
+        throw EJobInput(QStringLiteral("Das Dokument kann nicht gedruckt werden: %1")
+                            .arg(QString::fromUtf8(e.what()))
+                            .toStdString());
+    }
+    PrintLabels(uri, values, labels, Args[0]);
+    for (size_t i = 1; i <= labels.size(); ++i)
+        CupsMessage("PAGE", QStringLiteral("%1 1").arg(i));
+    TCupsStatus::ClearReasons();
+    return kCupsBackendOk;
+}
+
+} // namespace
+
+void CupsListDevices(TBleManager& Manager, uint32_t ScanMs, std::ostream& Out)
+{
+    struct TSeen {
+        QString Name;
+        QString Address;
+    };
+    std::vector<TSeen> seen;
+    {
+        TCupsMessageStream debug("DEBUG");
+        TCliStreams streams{debug, debug, false, nullptr};
+        try {
+            TCliPrinterSession session(streams, &Manager);
+            session.Scan(kNamePrefix, ScanMs, [&](TBleDevice* Device, int32_t) {
+                const QString address = QString::fromStdString(Device->Address()).toUpper();
+                if (std::none_of(seen.begin(), seen.end(), [&](const TSeen& s) { return s.Address == address; }))
+                    seen.push_back({QString::fromStdString(Device->Name()), address});
+            });
+        } catch (const std::exception& e) {
+            // No Bluetooth here: the virtual printer is still worth listing.
+            CupsMessage("DEBUG", QString::fromUtf8(e.what()));
+        }
+    }
+    for (const TSeen& s : seen) {
+        TCupsDeviceUri uri;
+        uri.Address = s.Address;
+        uri.Name = s.Name;
+        uri.Protocol = s.Name.toUpper().startsWith(QStringLiteral("MXW")) ? TCliProtocol::V5X : TCliProtocol::V5G;
+        const QString model = QStringLiteral("MIRVO Pellwerk %1").arg(s.Name);
+        DeviceLine(Out, CupsUriText(uri), model, QStringLiteral("%1 (Bluetooth %2)").arg(model, s.Address),
+                   QStringLiteral("MFG:MIRVO;MDL:Pellwerk %1;CMD:PDF;").arg(Quotable(s.Name).remove(QLatin1Char(';'))));
+    }
+    TCupsDeviceUri virt;
+    virt.Virtual = true;
+    virt.Name = QStringLiteral("MX10");
+    DeviceLine(Out, CupsUriText(virt), QStringLiteral("MIRVO Pellwerk"),
+               QStringLiteral("MIRVO Pellwerk: virtueller Drucker (Bilder in %1)").arg(CupsDefaultVirtualFolder()),
+               QString());
+}
+
+int RunCupsBackend(const QStringList& Args, const TCupsBackendEnv& Env, std::ostream& Out)
+{
+    if (Args.isEmpty()) {
+        TBluezManager manager;
+        CupsListDevices(manager, kDiscoveryScanMs, Out);
+        return kCupsBackendOk;
+    }
+    if (Args.size() < 5 || Args.size() > 6) {
+        CupsMessage("ERROR", QStringLiteral("Aufruf: pellwerk AUFTRAG BENUTZER TITEL KOPIEN OPTIONEN [DATEI]"));
+        return kCupsBackendFailed;
+    }
+    try {
+        return RunJob(Args, Env);
+    } catch (const EJobInput& e) {
+        CupsMessage("ERROR", QString::fromUtf8(e.what()));
+        return kCupsBackendCancel;
+    } catch (const std::exception& e) {
+        CupsMessage("ERROR", QString::fromUtf8(e.what()));
+        return kCupsBackendFailed;
+    }
+}

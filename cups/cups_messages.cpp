@@ -1,0 +1,85 @@
+#include "cups/cups_messages.h"
+
+#include "protocol/notifications.h"
+
+#include <cstdio>
+
+namespace {
+
+const char* const kReasons = "media-empty-error,com.mirvo-overheated-warning,com.mirvo-battery-low-warning";
+
+} // namespace
+
+void CupsMessage(const char* Kind, const QString& Text)
+{
+    QString line = Text;
+    line.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    const QByteArray utf8 = line.toUtf8();
+    std::fprintf(stderr, "%s: %s\n", Kind, utf8.constData());
+    std::fflush(stderr);
+}
+
+TCupsMessageStream::TCupsMessageStream(const char* Kind) : std::ostream(nullptr), FBuf(Kind)
+{
+    rdbuf(&FBuf);
+}
+
+TCupsMessageStream::~TCupsMessageStream()
+{
+    FBuf.FlushLine();
+}
+
+void TCupsMessageStream::TLineBuf::FlushLine()
+{
+    // A terminal's carriage return starts the line anew; CUPS gets whole lines.
+    const size_t cr = FLine.rfind('\r');
+    if (cr != std::string::npos)
+        FLine.erase(0, cr + 1);
+    if (!FLine.empty())
+        CupsMessage(FKind, QString::fromUtf8(FLine.data(), static_cast<qsizetype>(FLine.size())));
+    FLine.clear();
+}
+
+TCupsMessageStream::TLineBuf::int_type TCupsMessageStream::TLineBuf::overflow(int_type C)
+{
+    if (traits_type::eq_int_type(C, traits_type::eof()))
+        return traits_type::not_eof(C);
+    const char c = traits_type::to_char_type(C);
+    if (c == '\n')
+        FlushLine();
+    else
+        FLine.push_back(c);
+    return C;
+}
+
+std::streamsize TCupsMessageStream::TLineBuf::xsputn(const char* S, std::streamsize N)
+{
+    for (std::streamsize i = 0; i < N; ++i)
+        overflow(traits_type::to_int_type(S[i]));
+    return N;
+}
+
+void TCupsStatus::PrinterState(uint8_t Code)
+{
+    // The warning's words reach the queue as the session's own line on
+    // standard error; here only the state reasons that desktops show as icons.
+    ClearReasons();
+    switch (Code) {
+    case NbStateNoPaper:
+        CupsMessage("STATE", QStringLiteral("+media-empty-error"));
+        break;
+    case NbStateOverheated:
+        CupsMessage("STATE", QStringLiteral("+com.mirvo-overheated-warning"));
+        break;
+    case NbStateBatteryLow:
+        CupsMessage("STATE", QStringLiteral("+com.mirvo-battery-low-warning"));
+        break;
+    default:
+        break;
+    }
+}
+
+void TCupsStatus::ClearReasons()
+{
+    CupsMessage("STATE", QStringLiteral("-") + QLatin1String(kReasons));
+}
