@@ -48,6 +48,18 @@ bool Answered(const QDBusMessage& reply)
     return reply.type() == QDBusMessage::ReplyMessage;
 }
 
+// A reply, or an error that BlueZ made of the printer's ATT answer (a read
+// that is not permitted, not supported, not authorised): the request went
+// out and came back. D-Bus errors (no reply, no such object) mean it did not.
+bool PrinterAnswered(const QDBusMessage& reply)
+{
+    if (Answered(reply))
+        return true;
+    return reply.type() == QDBusMessage::ErrorMessage && reply.errorName().startsWith(QLatin1String("org.bluez.Error.")) &&
+           reply.errorName() != QLatin1String("org.bluez.Error.NotConnected") &&
+           !reply.errorMessage().contains(QLatin1String("Not connected"), Qt::CaseInsensitive);
+}
+
 const QString kErrInProgress = QStringLiteral("org.bluez.Error.InProgress");
 const QString kErrAlreadyConnected = QStringLiteral("org.bluez.Error.AlreadyConnected");
 const QString kErrUnknownObject = QStringLiteral("org.freedesktop.DBus.Error.UnknownObject");
@@ -639,20 +651,41 @@ void TBluezCore::Write(TBluezCharacteristic& ch, const QByteArray& value, const 
     // "command" is BlueZ's write without response: it answers once the packet
     // is queued, not when it has left the radio, so a fast sender could queue
     // a whole job ahead of the printer's first pause. Every kAnswerEvery-th
-    // packet therefore goes as a request where the characteristic takes one:
-    // its answer comes only after the printer has received it and every
-    // packet before it, so at most that many packets are ever on their way.
-    bool command = (ch.Properties() & cpWriteWithoutResponse) != 0;
-    if (command && (ch.Properties() & cpWrite) && ++ch.SinceAnswered >= kAnswerEvery) {
-        command = false;
+    // packet therefore waits for an answer of the printer: bluetoothd sends a
+    // request only after the commands queued before it, so its answer means
+    // the printer has them all, and at most that many packets are ever on
+    // their way. Where the characteristic takes requests, that packet goes as
+    // one; where it takes only commands (the image data of V5X printers), a
+    // read of the same characteristic follows it. The printer answers the
+    // read, mostly with "read not permitted"; either answer will do.
+    const uint32_t props = ch.Properties();
+    bool command = (props & cpWriteWithoutResponse) != 0;
+    bool readAfter = false;
+    if (command && ++ch.SinceAnswered >= kAnswerEvery) {
         ch.SinceAnswered = 0;
+        if (props & cpWrite)
+            command = false;
+        else
+            readAfter = true;
     }
     const QVariantMap options{{QStringLiteral("type"), command ? QStringLiteral("command") : QStringLiteral("request")}};
     TBluezDevice& device = ch.Device();
     TrackWait(device, wait);
+    if (!readAfter) {
+        CallBluez(ch.Path(), bluez::GattCharacteristic, QStringLiteral("WriteValue"), {value, options},
+                  FBackend.Timeouts.WriteMs,
+                  [this, &device, wait](const QDBusMessage& reply) { AnswerWait(device, wait, Answered(reply)); });
+        return;
+    }
+    // A refused write fails the wait at once; else the read's answer ends it.
     CallBluez(ch.Path(), bluez::GattCharacteristic, QStringLiteral("WriteValue"), {value, options},
+              FBackend.Timeouts.WriteMs, [this, &device, wait](const QDBusMessage& reply) {
+                  if (!Answered(reply))
+                      AnswerWait(device, wait, false);
+              });
+    CallBluez(ch.Path(), bluez::GattCharacteristic, QStringLiteral("ReadValue"), {QVariantMap()},
               FBackend.Timeouts.WriteMs,
-              [this, &device, wait](const QDBusMessage& reply) { AnswerWait(device, wait, Answered(reply)); });
+              [this, &device, wait](const QDBusMessage& reply) { AnswerWait(device, wait, PrinterAnswered(reply)); });
 }
 
 void TBluezCore::Disconnect(TBluezDevice& device)

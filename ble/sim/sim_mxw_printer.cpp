@@ -67,6 +67,8 @@ void TSimMxwPrinter::OnPacket(const std::string& charUuid, const std::vector<uin
         FOutside += static_cast<int64_t>(value.size());
         return;
     }
+    if (FPaused)
+        ++FPacketsWhilePaused;
     FImage.insert(FImage.end(), value.begin(), value.end());
     FCurrent.ImageBytes += static_cast<int64_t>(value.size());
     FBuffered += static_cast<int64_t>(value.size());
@@ -154,4 +156,16 @@ int TSimMxwPrinter::Pauses() const
 {
     std::lock_guard lock(FMutex);
     return FPauses;
+}
+
+bool TSimMxwPrinter::Paused() const
+{
+    std::lock_guard lock(FMutex);
+    return FPaused;
+}
+
+int TSimMxwPrinter::PacketsWhilePaused() const
+{
+    std::lock_guard lock(FMutex);
+    return FPacketsWhilePaused;
 }

@@ -37,6 +37,9 @@ public:
     int64_t ImageBytesOutsideJob() const;     // data that came with no accepted start
     int Errors() const;                       // commands it could not read
     int Pauses() const;
+    bool Paused() const;
+    // Image packets that arrived while the printer had asked for a pause.
+    int PacketsWhilePaused() const;
 
 protected:
     void OnPacket(const std::string& charUuid, const std::vector<uint8_t>& value) override;
@@ -61,4 +64,5 @@ private:
     int64_t FBuffered = 0;
     bool FPaused = false;
     int FPauses = 0;
+    int FPacketsWhilePaused = 0;
 };

@@ -190,6 +190,17 @@ void TFakeBluezObject::HandleChar(const QDBusMessage& msg)
     const std::string uuid = c->Uuid.toStdString();
     if (member == QLatin1String("WriteValue") && msg.signature() == QLatin1String("aya{sv}")) {
         Write(*d, *c, msg);
+    } else if (member == QLatin1String("ReadValue") && msg.signature() == QLatin1String("a{sv}")) {
+        WriteTypes << c->Uuid + QStringLiteral(" read");
+        const bool readable = (c->Props & cpRead) != 0;
+        if (Behaviour.RadioIntervalMs > 0) {
+            // A request waits behind the commands BlueZ has queued before it.
+            d->Air.push_back({uuid, {}, true, msg, true, readable});
+            if (!FRadio.isActive() || FRadio.interval() != Behaviour.RadioIntervalMs)
+                FRadio.start(Behaviour.RadioIntervalMs);
+        } else {
+            AnswerRead(msg, readable);
+        }
     } else if (member == QLatin1String("StartNotify") || member == QLatin1String("StopNotify")) {
         const bool enable = member == QLatin1String("StartNotify");
         const bool was = c->Notifying;
@@ -234,6 +245,14 @@ void TFakeBluezObject::Write(TDevice& d, TChar& c, const QDBusMessage& msg)
         Fail(msg, kErrFailed, QStringLiteral("Write failed"));
 }
 
+void TFakeBluezObject::AnswerRead(const QDBusMessage& call, bool readable)
+{
+    if (readable)
+        Reply(call, {QByteArray()});
+    else
+        Fail(call, QStringLiteral("org.bluez.Error.NotPermitted"), QStringLiteral("Read not permitted"));
+}
+
 void TFakeBluezObject::SendOnAir()
 {
     bool more = false;
@@ -242,6 +261,11 @@ void TFakeBluezObject::SendOnAir()
             continue;
         TAirPacket p = std::move(d.Air.front());
         d.Air.pop_front();
+        if (p.Read) {
+            AnswerRead(p.Call, p.Readable);
+            more = more || !d.Air.empty();
+            continue;
+        }
         const bool ok = d.Model->Write(p.Uuid, p.Bytes);
         // A command that the printer did not take is lost without a word, as on the air.
         if (p.Request) {

@@ -59,12 +59,16 @@ private:
         uint32_t Props = 0;
         bool Notifying = false;
     };
-    // A packet BlueZ has queued for the radio; a request is answered once delivered.
+    // A packet BlueZ has queued for the radio; a request is answered once
+    // delivered. A read request delivers nothing and is answered by the
+    // printer's GATT server: with a value where reading is allowed.
     struct TAirPacket {
         std::string Uuid;
         std::vector<uint8_t> Bytes;
         bool Request = false;
         QDBusMessage Call;
+        bool Read = false;
+        bool Readable = false;
     };
     struct TService {
         QString Path;
@@ -107,6 +111,7 @@ private:
     void HandleDevice(const QDBusMessage& msg);
     void HandleChar(const QDBusMessage& msg);
     void LinkDown(TDevice& d);
+    void AnswerRead(const QDBusMessage& call, bool readable);
     void Connect(TDevice& d, const QDBusMessage& msg);
     void Disconnect(TDevice& d, const QDBusMessage& msg);
     void SettleDone(const QString& path);

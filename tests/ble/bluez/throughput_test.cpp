@@ -3,6 +3,7 @@
 // printer's pause still taking effect within a bounded number of packets.
 
 #include "ble/sim/sim_mx_printer.h"
+#include "ble/sim/sim_mxw_printer.h"
 #include "bluez_link_fixture.h"
 #include "protocol/nimbo_protocol.h"
 
@@ -76,6 +77,48 @@ TEST_F(BluezThroughput, APauseStopsTheSenderWithinEightPacketsThoughBlueZQueuesW
     EXPECT_LT(printer->PacketsWritten(), 200 + 9);
 
     // Prints from here on faster than it receives, so it never pauses again.
+    printer->SetBuffer(1 << 30, 0, 1 << 20);
+    printer->Resume();
+    const auto done = WaitDone();
+    ASSERT_TRUE(done.first) << done.second;
+    ASSERT_TRUE(Eventually([&] { return !printer->Prints().empty(); }));
+    EXPECT_TRUE(printer->Prints().front().Raster.Dots == mono.Dots);
+}
+
+TEST_F(BluezThroughput, APauseStopsAV5XImageWithinEightPacketsThoughItsCharacteristicTakesOnlyCommands)
+{
+    TFakeBehaviour b;
+    b.Mtu = 23;
+    b.RadioIntervalMs = 2;
+    Fake->SetBehaviour(b);
+    // The image characteristic AE03 takes write commands only.
+    auto printer = std::make_shared<TSimMxwPrinter>("MXW01", "C0:FF:EE:00:00:01", true);
+    printer->SetBuffer(4000, 0, 0);  // pauses with the 200th packet of 20 bytes
+    TSimFaults faults;
+    faults.NeverResume = true;
+    printer->SetFaults(faults);
+    ASSERT_TRUE(ConnectLink(Fake->AddPrinter(printer)));
+
+    const TNbMonoImage mono = Stripes(240);
+    Link->SetPacketSize(20);
+    Link->PrintV5X(NbV5XBuildJob(mono, 93, 0));
+    ASSERT_TRUE(RunUntil([&] { return printer->Paused(); }, 30000));
+    int last = -1;
+    while (printer->BytesWritten(kSimUuidAe03) != last) {
+        last = static_cast<int>(printer->BytesWritten(kSimUuidAe03));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        Events.RunPending();
+    }
+    const int overrun = printer->PacketsWhilePaused();
+    std::cout << "V5X-Pakete nach der Pause: " << overrun << "\n";
+    EXPECT_LE(overrun, 8);
+    // Every eighth image packet is followed by a read that waits for the
+    // printer's answer; the packets stay commands.
+    const QStringList ae03 = Fake->WriteTypes().filter(QString(kSimUuidAe03));
+    ASSERT_GE(ae03.size(), 18);
+    for (qsizetype i = 0; i < 18; ++i)
+        EXPECT_TRUE(ae03[i].endsWith((i + 1) % 9 == 0 ? " read" : " command")) << i << ": " << ae03[i].toStdString();
+
     printer->SetBuffer(1 << 30, 0, 1 << 20);
     printer->Resume();
     const auto done = WaitDone();
