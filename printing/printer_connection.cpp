@@ -5,6 +5,7 @@
 #include "ble/nimbo_ble.h"
 #include "editor/dialogs.h"
 #include "editor/label_main_form.h"
+#include "printing/bluetooth_power.h"
 #include "printing/printer_setup_form.h"
 #include "protocol/notifications.h"
 #include "protocol/v5g_commands.h"
@@ -79,9 +80,7 @@ void TLabelMainForm::StartAutoConnect()
     SetStatus(0, QStringLiteral("Suche Drucker %1 …").arg(s.PrinterName));
     // The name narrows the search; the address decides which device is taken.
     FPrinter->StartScan(s.PrinterName.toStdString(), 10000);
-    if (FPrinter->ScanState() == TBleState::bsPoweredOff
-        && FDialogs->AskYesNo(this, QStringLiteral("Bluetooth ist ausgeschaltet. Jetzt einschalten?"))
-        && FPrinter->PowerOn())
+    if (OfferBluetoothOn(*FPrinter, *FDialogs, this))
         FPrinter->StartScan(s.PrinterName.toStdString(), 10000);
     const std::string problem = FPrinter->ScanProblem();
     if (!problem.empty()) {
@@ -203,6 +202,7 @@ void TLabelMainForm::ShowPrinterDialog()
         dlg->SetOnConnectDevice([this](TBleDevice* d) { ConnectToDevice(d); });
         dlg->SetOnDisconnect([this](QObject* s) { DisconnectPrinter(s); });
         dlg->SetOnTestPrint([this](QObject* s) { TestPrint(s); });
+        dlg->SetDialogs(FDialogs);
         dlg->UpdateState(FConnected, FConnecting, FConnected ? DeviceName(FPrinter->Device()) : QString());
         dlg->exec();
         dlg->SaveToSettings();

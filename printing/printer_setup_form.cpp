@@ -3,6 +3,7 @@
 #include "ble/ble_central.h"
 #include "ble/nimbo_ble.h"
 #include "editor/controls/ui_font.h"
+#include "printing/bluetooth_power.h"
 #include "settings/app_settings.h"
 
 #include <QButtonGroup>
@@ -273,6 +274,8 @@ void TPrinterSetupForm::BtnScanClick()
     FFilling = false;
     LblState->setText(QStringLiteral("Suche läuft …"));
     FPrinter->StartScan(EdFilter->text().trimmed().toStdString(), 8000);
+    if (FDialogs && OfferBluetoothOn(*FPrinter, *FDialogs, this))
+        FPrinter->StartScan(EdFilter->text().trimmed().toStdString(), 8000);
     // Bluetooth off, no adapter, no service: the reason instead of an endless search.
     const std::string problem = FPrinter->ScanProblem();
     if (!problem.empty())

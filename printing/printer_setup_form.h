@@ -20,6 +20,7 @@ class QRadioButton;
 class QSpinBox;
 class TAppSettings;
 class TBleDevice;
+class TDialogs;
 class TNimboBle;
 
 // Connect to one device.
@@ -48,6 +49,9 @@ public:
     void SetOnDisconnect(TNotifyProc Value) { FOnDisconnect = std::move(Value); }
     const TNotifyProc& OnTestPrint() const { return FOnTestPrint; }
     void SetOnTestPrint(TNotifyProc Value) { FOnTestPrint = std::move(Value); }
+    // Where "Suchen" asks to switch Bluetooth on when it is off; without
+    // them the dialog only says that it is off.
+    void SetDialogs(TDialogs* Value) { FDialogs = Value; }
 
     // The device behind list entry Row, or nullptr.
     TBleDevice* ItemDevice(int Row) const;
@@ -105,6 +109,7 @@ private:
 
     TNimboBle* FPrinter;
     TAppSettings* FSettings;
+    TDialogs* FDialogs = nullptr;
     TDeviceProc FOnConnectDevice;
     TNotifyProc FOnDisconnect;
     TNotifyProc FOnTestPrint;

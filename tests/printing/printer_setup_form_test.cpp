@@ -148,6 +148,25 @@ TEST(PrinterSetupForm, AScanThatCannotStartSaysWhy)
     }
 }
 
+TEST(PrinterSetupForm, SearchingWithBluetoothOffOffersToSwitchItOn)
+{
+    for (const bool agree : {false, true}) {
+        SCOPED_TRACE(agree ? "eingeschaltet" : "ausgeschaltet gelassen");
+        TLoneDialog t;
+        TScriptedDialogs dialogs;
+        dialogs.YesNo.push_back(agree);
+        t.Ble.SetState(TBleState::bsPoweredOff);
+        t.Open();
+        t.Dlg->SetDialogs(&dialogs);
+        t.Dlg->BtnScan->click();
+        ASSERT_EQ(dialogs.Shown.size(), 1u);
+        EXPECT_TRUE(dialogs.Shown[0].endsWith(QStringLiteral("Bluetooth ist ausgeschaltet. Jetzt einschalten?")));
+        EXPECT_EQ(t.Dlg->LblState->text(),
+                  agree ? QStringLiteral("Suche läuft …") : QStringLiteral("Bluetooth ist ausgeschaltet."));
+        EXPECT_EQ(t.Ble.ScansStarted(), agree ? 1 : 0);
+    }
+}
+
 TEST(PrinterSetupForm, ScanListsWhatTheLinkReports)
 {
     TLoneDialog t;
