@@ -15,6 +15,7 @@
 #include <QSaveFile>
 #include <QStringList>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -61,7 +62,9 @@ void WriteReport(const QStringList& Report, const QString& FileName, TCliStreams
     WriteLine(S.Err, QStringLiteral("Bericht geschrieben: ") + FileName);
 }
 
-// The state query of a V5G printer; a V5X printer only shows what it sends by itself.
+// The state query of a V5G printer. V5X knows no query; its density command
+// is the one that starts nothing (every job sends it first), so it serves as
+// the probe that shows how the printer answers.
 void ProbePrinter(TCliPrinterSession& Session, const TAppSettings& Settings, QStringList& Report)
 {
     TNimboBle& link = Session.Link();
@@ -74,7 +77,9 @@ void ProbePrinter(TCliPrinterSession& Session, const TAppSettings& Settings, QSt
         Report << QStringLiteral("Zustandsabfrage (V5G A3) gesendet bei %1").arg(Stamp(Session.SinceStart()));
         Session.RequestState(kStateWaitMs);
     } else {
-        Report << QStringLiteral("V5X: keine Abfrage gesendet; nur was der Drucker von sich aus meldet");
+        Report << QStringLiteral("Dichtebefehl (V5X A2, startet keinen Druck) gesendet bei %1")
+                      .arg(Stamp(Session.SinceStart()));
+        Session.Probe(NbV5XDensity(static_cast<uint8_t>(std::clamp(Settings.V5XDensity, 0, 100))), kStateWaitMs);
     }
 }
 

@@ -31,5 +31,8 @@ int main(int argc, char** argv)
 
     InstallInterruptHandler();
     TCliStreams streams{std::cout, std::cerr, PELLWERK_ISATTY(stderr) != 0};
+    // Only a person at a terminal is asked anything (switching Bluetooth on).
+    if (PELLWERK_ISATTY(stdin) && PELLWERK_ISATTY(stderr))
+        streams.Ask = &std::cin;
     return RunCli(QGuiApplication::arguments().mid(1), streams);
 }

@@ -25,6 +25,9 @@ struct TCliStreams {
     // line per step.
     bool ErrIsTerminal = false;
     TCliStatusSink* Status = nullptr;
+    // Answers of a person at a terminal; null when nobody can be asked
+    // (a pipe, a script, the print system).
+    std::istream* Ask = nullptr;
 };
 
 void WriteLine(std::ostream& S, const QString& Text);

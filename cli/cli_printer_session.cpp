@@ -11,7 +11,9 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include <istream>
 #include <ostream>
+#include <string>
 #include <stdexcept>
 
 namespace {
@@ -191,7 +193,7 @@ void TCliPrinterSession::Connect(const QString& Address, const QString& NameFilt
     FFound = nullptr;
     FScanFailed = false;
     WriteLine(FStreams.Err, QStringLiteral("Suche Drucker %1 …").arg(Address));
-    FLink->StartScan(NameFilter.toStdString(), ScanMs);
+    StartScan(NameFilter, ScanMs);
     const TWaitEnd scan = WaitUntil([this] { return FFound || FScanFailed; }, static_cast<int>(ScanMs) + 500);
     FLink->StopScan();
     if (scan == TWaitEnd::Interrupted)
@@ -217,14 +219,24 @@ void TCliPrinterSession::Connect(const QString& Address, const QString& NameFilt
 
 void TCliPrinterSession::RequestState(int WaitMs)
 {
+    SendAndListen(NbV5GGetState(), WaitMs, true);
+}
+
+void TCliPrinterSession::Probe(const std::vector<uint8_t>& Cmd, int WaitMs)
+{
+    SendAndListen(Cmd, WaitMs, false);
+}
+
+void TCliPrinterSession::SendAndListen(const std::vector<uint8_t>& Cmd, int WaitMs, bool UntilState)
+{
     const int before = FNotifications;
     try {
-        FLink->SendCommand(NbV5GGetState());
+        FLink->SendCommand(Cmd);
     } catch (const std::exception&) {
         return;
     }
-    if (WaitUntil([this, before] { return FNotifications > before && FLastState >= 0; }, WaitMs) ==
-        TWaitEnd::Interrupted)
+    if (WaitUntil([this, before, UntilState] { return FNotifications > before && (!UntilState || FLastState >= 0); },
+                  WaitMs) == TWaitEnd::Interrupted)
         throw std::runtime_error(kMsgCancelled);
 }
 
@@ -251,13 +263,40 @@ void TCliPrinterSession::Scan(const QString& NamePrefix, uint32_t Ms,
     FWantedAddress.clear();
     FScanFailed = false;
     FOnFound = Found;
-    FLink->StartScan(NamePrefix.toStdString(), Ms);
+    StartScan(NamePrefix, Ms);
     // An interrupt ends the scan early; what was found until then counts.
     WaitUntil([this] { return FScanFailed; }, static_cast<int>(Ms));
     FLink->StopScan();
     FOnFound = nullptr;
     if (FScanFailed)
         throw std::runtime_error(ScanFailure());
+}
+
+void TCliPrinterSession::StartScan(const QString& NameFilter, uint32_t Ms)
+{
+    FLink->StartScan(NameFilter.toStdString(), Ms);
+    if (FLink->ScanState() != TBleState::bsPoweredOff)
+        return;
+    if (AskPowerOn() && FLink->PowerOn()) {
+        // The first attempt's failure, still on its way to this thread, is old news.
+        QCoreApplication::sendPostedEvents();
+        FLink->StartScan(NameFilter.toStdString(), Ms);
+        FScanFailed = FLink->ScanState() != TBleState::bsReady;
+    } else if (!FStreams.Ask)
+        WriteLine(FStreams.Err, QStringLiteral("Einschalten mit \"bluetoothctl power on\" – oder den Befehl im Terminal "
+                                               "aufrufen, dann fragt pellwerk-cli."));
+}
+
+bool TCliPrinterSession::AskPowerOn()
+{
+    if (!FStreams.Ask)
+        return false;
+    FStreams.Err << "Bluetooth ist ausgeschaltet. Jetzt einschalten? [j/N] ";
+    FStreams.Err.flush();
+    std::string answer;
+    std::getline(*FStreams.Ask, answer);
+    const QString a = QString::fromStdString(answer).trimmed().toLower();
+    return a == QStringLiteral("j") || a == QStringLiteral("ja") || a == QStringLiteral("y") || a == QStringLiteral("yes");
 }
 
 std::string TCliPrinterSession::ScanFailure() const

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QEventLoop;
 class TAppSettings;
@@ -44,6 +45,9 @@ public:
     // job and the job knows the head temperature. Errors are ignored: the
     // job itself reports a link that does not work.
     void RequestState(int WaitMs);
+    // Sends Cmd and listens up to WaitMs for the printer's first answer.
+    // Errors are ignored, as with the state request.
+    void Probe(const std::vector<uint8_t>& Cmd, int WaitMs);
 
     // Starts a job with Start (which calls one of the link's print
     // operations) and waits for its end. Raises "Druck fehlgeschlagen: …"
@@ -84,6 +88,11 @@ private:
     void WriteLog();
     // Why the scan did not start, in the link's words for the cause.
     std::string ScanFailure() const;
+    // Starts a scan; with Bluetooth switched off, a person at the terminal
+    // is asked whether to switch it on, anyone else is told how.
+    void StartScan(const QString& NameFilter, uint32_t Ms);
+    bool AskPowerOn();
+    void SendAndListen(const std::vector<uint8_t>& Cmd, int WaitMs, bool UntilState);
 
     TCliStreams& FStreams;
     std::unique_ptr<TNimboBle> FLink;

@@ -6,6 +6,8 @@
 #include "cli_fixture.h"
 
 #include "ble/sim/sim_mx_printer.h"
+#include "ble/sim/sim_mxw_printer.h"
+#include "protocol/v5x_job.h"
 #include "fake_bluez.h"
 #include "private_bus.h"
 
@@ -39,6 +41,21 @@ TEST_F(CliDiagnose, ReportsAdapterDeviceGattObjectsStateAnswerAndTimingsWithoutP
                              "  51 78 a3 00 01", "== Protokoll der Verbindung ==", "Dienstsuche, Versuch 1 …"})
         EXPECT_TRUE(r.Out.contains(QString::fromUtf8(part))) << part << "\n" << r.Out.toStdString();
     EXPECT_EQ(printer->StateRequests(), 1);
+    EXPECT_TRUE(printer->Prints().empty());
+}
+
+TEST_F(CliDiagnose, AV5XPrinterIsProbedWithTheDensityCommandWhichStartsNothing)
+{
+    Fake.AddAdapter(true);
+    auto printer = std::make_shared<TSimMxwPrinter>("MXW01", "C0:FF:EE:00:00:01");
+    Fake.AddKnownPrinter(printer, -60);
+    WriteSettings("[Druck]\nProtokoll=1\nV5XDichte=70\n");
+
+    const TCliResult r = Run({"diagnose", "--printer", "C0:FF:EE:00:00:01", "--seconds", "3"});
+    ASSERT_EQ(r.ExitCode, 0) << r.Err.toStdString();
+    EXPECT_TRUE(r.Out.contains("Dichtebefehl (V5X A2, startet keinen Druck) gesendet")) << r.Out.toStdString();
+    EXPECT_EQ(printer->BytesWritten(kSimUuidAe01), static_cast<int64_t>(NbV5XDensity(70).size()));
+    EXPECT_EQ(printer->StartCommands(), 0);
     EXPECT_TRUE(printer->Prints().empty());
 }
 

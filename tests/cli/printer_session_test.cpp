@@ -8,6 +8,7 @@
 #include "ble/sim/sim_mx_printer.h"
 #include "ble/sim/sim_mxw_printer.h"
 #include "cli/cli_printer_session.h"
+#include "protocol/notifications.h"
 #include "protocol/v5x_job.h"
 #include "settings/app_settings.h"
 
@@ -58,15 +59,23 @@ TEST_F(CliPrinterSession, PrinterWarningsAppearOnceEach)
     struct TCase {
         uint8_t State;
         const char* Warning;
+        uint8_t Code;
     };
     const TCase cases[] = {
-        {0x01, "Kein Papier!"},
-        {0x04, "Druckkopf überhitzt – kurz abkühlen lassen"},
-        {0x08, "Akku schwach – bitte laden"},
+        {0x01, "Kein Papier!", NbStateNoPaper},
+        {0x04, "Druckkopf überhitzt – kurz abkühlen lassen", NbStateOverheated},
+        {0x08, "Akku schwach – bitte laden", NbStateBatteryLow},
     };
+    // The print queue takes the states from here, once per change.
+    struct TRecording : TCliStatusSink {
+        std::vector<uint8_t> Codes;
+        void PrinterState(uint8_t Code) override { Codes.push_back(Code); }
+    } sink;
+    Streams.Status = &sink;
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Warning);
         Err.str({});
+        sink.Codes.clear();
         auto printer = std::make_shared<TSimMxPrinter>("MX10", "C0:FF:EE:00:00:1" + std::to_string(c.State));
         printer->SetState(c.State);
         Manager.AddPrinter(printer);
@@ -77,6 +86,42 @@ TEST_F(CliPrinterSession, PrinterWarningsAppearOnceEach)
         // Answered at every state request, said once.
         EXPECT_EQ(err.find(c.Warning, first + 1), std::string::npos) << err;
         EXPECT_NE(err.find("Fertig gedruckt."), std::string::npos);
+        EXPECT_EQ(sink.Codes, std::vector<uint8_t>{c.Code});
+    }
+}
+
+TEST_F(CliPrinterSession, BluetoothSwitchedOffIsSwitchedOnWhenThePersonAtTheTerminalAgrees)
+{
+    struct TCase {
+        const char* Answer;  // nullptr: nobody to ask
+        bool Printed;
+    };
+    for (const TCase& c : {TCase{"j\n", true}, TCase{"nein\n", false}, TCase{nullptr, false}}) {
+        SCOPED_TRACE(c.Answer ? c.Answer : "(Skript)");
+        TSimBleManager manager;
+        manager.SetState(TBleState::bsPoweredOff);
+        auto printer = std::make_shared<TSimMxPrinter>();
+        manager.AddPrinter(printer);
+        std::ostringstream err;
+        std::istringstream in(c.Answer ? c.Answer : "");
+        TCliStreams streams{Out, err, false};
+        if (c.Answer)
+            streams.Ask = &in;
+        std::string failure;
+        {
+            TCliPrinterSession session(streams, &manager);
+            session.ApplySettings(Settings);
+            try {
+                session.Connect(QString::fromStdString(printer->Address()), QString(), 2000);
+                session.Print([&](TNimboBle& Link) { Link.PrintV5G(SmallRaster(), Settings.Params()); });
+            } catch (const std::exception& e) {
+                failure = e.what();
+            }
+        }
+        EXPECT_EQ(printer->Prints().size(), c.Printed ? 1u : 0u);
+        EXPECT_EQ(failure, c.Printed ? "" : "Bluetooth ist ausgeschaltet.");
+        EXPECT_EQ(err.str().find("Jetzt einschalten? [j/N]") != std::string::npos, c.Answer != nullptr) << err.str();
+        EXPECT_EQ(err.str().find("bluetoothctl power on") != std::string::npos, c.Answer == nullptr) << err.str();
     }
 }
 

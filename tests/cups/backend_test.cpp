@@ -3,6 +3,8 @@
 #include "cli_fixture.h"
 #include "cups_fixture.h"
 #include "cups/cups_backend.h"
+#include "cups/cups_messages.h"
+#include "protocol/notifications.h"
 
 #include "ble/sim/sim_ble_manager.h"
 #include "ble/sim/sim_mx_printer.h"
@@ -84,6 +86,25 @@ TEST_F(TCupsBackendTest, FailuresTellTheQueueWhatToDo)
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(RunCupsBackend({"1", "2"}, {VirtualUri("MX10"), QString()}, out), kCupsBackendFailed);
     EXPECT_TRUE(QString::fromStdString(::testing::internal::GetCapturedStderr()).startsWith("ERROR: Aufruf"));
+}
+
+TEST(CupsStatusTest, PrinterStatesBecomeTheQueuesStateReasons)
+{
+    const std::pair<uint8_t, const char*> cases[] = {{NbStateNoPaper, "STATE: +media-empty-error"},
+                                                     {NbStateOverheated, "STATE: +com.mirvo-overheated-warning"},
+                                                     {NbStateBatteryLow, "STATE: +com.mirvo-battery-low-warning"}};
+    TCupsStatus status;
+    for (const auto& [code, line] : cases) {
+        ::testing::internal::CaptureStderr();
+        status.PrinterState(code);
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        // The earlier reason goes before the new one comes.
+        EXPECT_EQ(err.find("STATE: -media-empty-error,"), 0u) << err;
+        EXPECT_NE(err.find(line), std::string::npos) << err;
+    }
+    ::testing::internal::CaptureStderr();
+    status.PrinterState(NbStateReady);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr().find("STATE: +"), std::string::npos);
 }
 
 TEST(CupsDevicesTest, PrintersInRangeAndTheVirtualOneAreListed)
