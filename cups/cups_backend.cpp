@@ -12,6 +12,7 @@
 #include "settings/app_settings.h"
 
 #include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryFile>
 
@@ -52,12 +53,25 @@ struct EJobInput : std::runtime_error {
 
 QString VirtualOut(const TCupsDeviceUri& Uri, const QString& JobId)
 {
+    const bool existed = QDir(Uri.Folder).exists();
     if (!QDir().mkpath(Uri.Folder))
         throw std::runtime_error(
             QStringLiteral("Der Ordner \"%1\" des virtuellen Druckers kann nicht angelegt werden").arg(Uri.Folder).toStdString());
+    if (!existed)
+        QFile::setPermissions(Uri.Folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                              QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                              QFileDevice::ExeOther);
     QString id = JobId;
     id.remove(QRegularExpression(QStringLiteral("[^0-9A-Za-z_-]")));
     return QDir(Uri.Folder).filePath(QStringLiteral("auftrag-%1.png").arg(id.isEmpty() ? QStringLiteral("0") : id));
+}
+
+// The scheduler's user writes the pictures; the person who set the queue up
+// wants to look at them.
+void KeepReadable(const QString& File)
+{
+    QFile::setPermissions(File, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                    QFileDevice::ReadOther);
 }
 
 int Copies(const QString& Text)
@@ -71,9 +85,9 @@ int Copies(const QString& Text)
 
 // The document CUPS hands over, or standard input kept in a file for the
 // PDF reader, which needs to seek.
-class TJobDocument {
+class TJobFile {
 public:
-    explicit TJobDocument(const QStringList& Args)
+    explicit TJobFile(const QStringList& Args)
     {
         if (Args.size() > 5) {
             FPath = Args[5];
@@ -98,7 +112,7 @@ private:
     QString FPath;
 };
 
-void PrintLabels(const TCupsDeviceUri& Uri, const TCliPrintValues& Values, const std::vector<TNbMonoImage>& Labels,
+void PrintLabels(const TCupsDeviceUri& Uri, const TCliPrintValues& Values, TCupsDocument& Document, int Copies,
                  const QString& JobId)
 {
     TCliPrinterTarget target;
@@ -110,10 +124,13 @@ void PrintLabels(const TCupsDeviceUri& Uri, const TCliPrintValues& Values, const
         target.VirtualOut = VirtualOut(Uri, JobId);
     }
 
-    const int32_t gap = Values.GapDots();
+    // Every copy is the whole document, in page order.
+    const int pages = Document.PageCount();
     std::vector<int32_t> heights;
-    for (const TNbMonoImage& l : Labels)
-        heights.push_back(l.Height);
+    for (int c = 0; c < Copies; ++c)
+        for (int page = 1; page <= pages; ++page)
+            heights.push_back(Document.PageRows(page));
+    const int32_t gap = Values.GapDots();
     const std::vector<TCupsJobSlice> jobs = CupsPlanJobs(
         heights, gap, BatchJobRows(Values.Settings.BatchJobMm), Values.Protocol == TCliProtocol::V5X ? kMaxV5XJobRows : 0);
     int64_t total = 0;
@@ -129,23 +146,31 @@ void PrintLabels(const TCupsDeviceUri& Uri, const TCliPrintValues& Values, const
     RunPrinterJobs(
         target, Values, streams, jobs.size(),
         [&](TNimboBle& Link, size_t Job) {
-            StartRasterJob(Link, CupsSliceRaster(Labels, jobs[Job], gap, Job > 0), Values, Job + 1 == jobs.size());
+            // Drawn only now: one job's labels in memory at a time.
+            const auto label = [&](size_t i) { return Document.Render(static_cast<int>(i % pages) + 1); };
+            StartRasterJob(Link, CupsSliceRaster(label, jobs[Job], gap, Job > 0), Values, Job + 1 == jobs.size());
         },
         [&](size_t Job, int64_t Sent, int64_t Total) {
             const int64_t rows = jobs[Job].Rows;
             const int64_t inJob = Total > 0 ? std::clamp<int64_t>(Sent, 0, Total) * rows / Total : 0;
             return static_cast<int>((before[Job] + inJob) * 100 / std::max<int64_t>(total, 1));
         });
+    if (Uri.Virtual)
+        KeepReadable(target.VirtualOut);
+    for (size_t i = 1; i <= heights.size(); ++i)
+        CupsMessage("PAGE", QStringLiteral("%1 1").arg(i));
 }
 
 int RunJob(const QStringList& Args, const TCupsBackendEnv& Env)
 {
     TCupsStatus::ClearReasons();
     const TCupsDeviceUri uri = ParseCupsUri(Env.DeviceUri);
-    std::vector<TNbMonoImage> labels;
+    std::unique_ptr<TJobFile> file;
+    std::unique_ptr<TCupsDocument> document;
     TCliPrintValues values;
+    int copies = 1;
     try {
-        const int copies = Copies(Args[3]);
+        copies = Copies(Args[3]);
         const TAppSettings defaults;
         const TCupsJobChoices choices =
             CupsJobChoices(CupsMarkedChoices(Env.PpdFile, Args[4]), defaults, uri.Protocol);
@@ -154,21 +179,16 @@ int RunJob(const QStringList& Args, const TCupsBackendEnv& Env)
             values.Settings.PacketSize = *uri.PacketSize;
         if (uri.PauseMs)
             values.Settings.IntervalMs = *uri.PauseMs;
-
-        const TJobDocument document(Args);
+        file = std::make_unique<TJobFile>(Args);
         CupsMessage("INFO", QStringLiteral("Bereite das Dokument vor …"));
-        const std::vector<TNbMonoImage> pages = CupsRenderPages(document.Path(), choices);
-        // Every copy is the whole document, in page order.
-        for (int c = 0; c < copies; ++c)
-            labels.insert(labels.end(), pages.begin(), pages.end());
+        // Everything that can be wrong with the document shows before the printer is woken.
+        document = std::make_unique<TCupsDocument>(file->Path(), choices);
     } catch (const std::exception& e) {
         throw EJobInput(QStringLiteral("Das Dokument kann nicht gedruckt werden: %1")
                             .arg(QString::fromUtf8(e.what()))
                             .toStdString());
     }
-    PrintLabels(uri, values, labels, Args[0]);
-    for (size_t i = 1; i <= labels.size(); ++i)
-        CupsMessage("PAGE", QStringLiteral("%1 1").arg(i));
+    PrintLabels(uri, values, *document, copies, Args[0]);
     TCupsStatus::ClearReasons();
     return kCupsBackendOk;
 }

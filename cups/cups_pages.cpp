@@ -4,8 +4,6 @@
 #include "model/mono_convert.h"
 #include "model/pdf_picture.h"
 #include "model/picture_io.h"
-#include "model/picture_label.h"
-#include "model/picture_source.h"
 
 #include <QFileInfo>
 
@@ -16,10 +14,8 @@ namespace {
 
 constexpr double kWidePageDots = 48.5 / 25.4 * kPrinterDpi;
 
-TPictureLabelOptions OptionsFor(TPictureSource& Source, int Page, const TCupsJobChoices& Choices)
+TPictureLabelOptions OptionsFor(QSizeF Size, int Page, const TCupsJobChoices& Choices)
 {
-    Source.SelectPage(Page);
-    const QSizeF size = Source.NaturalSize();
     TPictureLabelOptions o;
     o.Page = Page;
     o.Fit = pfWidth;
@@ -28,36 +24,50 @@ TPictureLabelOptions OptionsFor(TPictureSource& Source, int Page, const TCupsJob
     // A page made for the paper (48 mm wide, however short) prints as it is;
     // only a page wider than the paper and than long is turned across it.
     // Half a millimetre covers page sizes kept in whole points.
-    o.Landscape = Choices.TurnWide && size.width() > size.height() && size.width() > kWidePageDots;
+    o.Landscape = Choices.TurnWide && Size.width() > Size.height() && Size.width() > kWidePageDots;
     return o;
-}
-
-std::unique_ptr<TLabelDoc> PageLabel(TPictureSource& Source, const QString& Name, int Page,
-                                     const TCupsJobChoices& Choices)
-{
-    return BuildPictureLabel(Source, Name, OptionsFor(Source, Page, Choices));
 }
 
 } // namespace
 
-std::unique_ptr<TLabelDoc> CupsPageLabel(const QString& PdfFile, int Page, const TCupsJobChoices& Choices)
+TCupsDocument::TCupsDocument(const QString& File, const TCupsJobChoices& Choices)
+    : FSource(File, kPictureMaxSide), FName(QFileInfo(File).completeBaseName())
 {
-    TPictureSource source(PdfFile, kPictureMaxSide);
-    return PageLabel(source, QFileInfo(PdfFile).completeBaseName(), Page, Choices);
+    const int pages = FSource.PageCount();
+    if (pages < 1)
+        throw std::runtime_error("Das Dokument hat keine Seiten");
+    FPages.reserve(static_cast<size_t>(pages));
+    for (int page = 1; page <= pages; ++page) {
+        FSource.SelectPage(page);
+        const QSizeF size = FSource.NaturalSize();
+        TPage p{OptionsFor(size, page, Choices), 0};
+        const std::unique_ptr<TLabelDoc> layout = PlacePictureLabel(size, p.Options);
+        // A turned label leaves the printer along its design width.
+        p.Rows = layout->Landscape ? layout->DesignWidth() : layout->DesignHeight();
+        FPages.push_back(p);
+    }
 }
 
-std::vector<TNbMonoImage> CupsRenderPages(const QString& PdfFile, const TCupsJobChoices& Choices)
+const TCupsDocument::TPage& TCupsDocument::At(int Page) const
 {
-    TPictureSource source(PdfFile, kPictureMaxSide);
-    const QString name = QFileInfo(PdfFile).completeBaseName();
-    std::vector<TNbMonoImage> labels;
-    const int pages = source.PageCount();
-    labels.reserve(static_cast<size_t>(std::max(pages, 0)));
-    for (int page = 1; page <= pages; ++page)
-        labels.push_back(PageLabel(source, name, page, Choices)->RenderMono(1));
-    if (labels.empty())
-        throw std::runtime_error("Das Dokument hat keine Seiten");
-    return labels;
+    if (Page < 1 || Page > PageCount())
+        throw std::out_of_range("Seite außerhalb des Dokuments");
+    return FPages[static_cast<size_t>(Page - 1)];
+}
+
+int32_t TCupsDocument::PageRows(int Page) const
+{
+    return At(Page).Rows;
+}
+
+std::unique_ptr<TLabelDoc> TCupsDocument::PageLabel(int Page)
+{
+    return BuildPictureLabel(FSource, FName, At(Page).Options);
+}
+
+TNbMonoImage TCupsDocument::Render(int Page)
+{
+    return PageLabel(Page)->RenderMono(1);
 }
 
 std::vector<TCupsJobSlice> CupsPlanJobs(const std::vector<int32_t>& Heights, int32_t GapRows, int64_t MaxRows,
@@ -85,13 +95,15 @@ std::vector<TCupsJobSlice> CupsPlanJobs(const std::vector<int32_t>& Heights, int
     return jobs;
 }
 
-TNbMonoImage CupsSliceRaster(const std::vector<TNbMonoImage>& Labels, const TCupsJobSlice& Slice, int32_t GapRows,
-                             bool LeadingGap)
+TNbMonoImage CupsSliceRaster(const std::function<TNbMonoImage(size_t)>& Label, const TCupsJobSlice& Slice,
+                             int32_t GapRows, bool LeadingGap)
 {
-    if (Slice.Count == 0 || Slice.First + Slice.Count > Labels.size())
-        throw std::out_of_range("Auftragsteil außerhalb des Dokuments");
-    std::vector<TNbMonoImage> part(Labels.begin() + static_cast<std::ptrdiff_t>(Slice.First),
-                                   Labels.begin() + static_cast<std::ptrdiff_t>(Slice.First + Slice.Count));
+    if (Slice.Count == 0)
+        throw std::out_of_range("Leerer Auftragsteil");
+    std::vector<TNbMonoImage> part;
+    part.reserve(Slice.Count);
+    for (size_t i = Slice.First; i < Slice.First + Slice.Count; ++i)
+        part.push_back(Label(i));
     TNbMonoImage raster = StackMonoImages(part, GapRows);
     if (!LeadingGap || GapRows <= 0)
         return raster;

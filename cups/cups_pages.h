@@ -2,28 +2,49 @@
 // The document of a print job as labels: every page of the PDF that CUPS
 // hands over becomes one label across the paper's 48 mm, drawn exactly as
 // the editor draws a PDF page, and the labels go to the printer in jobs of
-// whole labels.
+// whole labels. Pages are laid out first and drawn only when their job
+// goes out, so a document of any length needs the memory of one job.
 
 #include "cli/cli_cups_ppd.h"
+#include "model/picture_label.h"
+#include "model/picture_source.h"
 #include "protocol/nimbo_protocol.h"
 
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
-class TLabelDoc;
+class TCupsDocument {
+public:
+    // Opens the document and lays out every page: as long as the chosen
+    // length, or as the page needs in "continuous" mode; a page wider than
+    // the paper and than long is turned across the paper when
+    // Choices.TurnWide, else shrunk to the width. Raises with the German
+    // reason for an empty, damaged or encrypted document.
+    TCupsDocument(const QString& File, const TCupsJobChoices& Choices);
 
-// The label of one page (1-based): as long as the chosen length, or as the
-// page needs in "continuous" mode. A page wider than the paper and than
-// long is turned across the paper when Choices.TurnWide, else shrunk to the
-// width. Raises with the German reason when the page cannot be read.
-std::unique_ptr<TLabelDoc> CupsPageLabel(const QString& PdfFile, int Page, const TCupsJobChoices& Choices);
+    int PageCount() const { return static_cast<int>(FPages.size()); }
+    // Dot rows of the printed label of Page (1-based).
+    int32_t PageRows(int Page) const;
+    // The label of Page, drawn.
+    std::unique_ptr<TLabelDoc> PageLabel(int Page);
+    // Its printer raster.
+    TNbMonoImage Render(int Page);
 
-// Every page of the document as a printer raster, in order. Raises for an
-// empty, damaged or encrypted document before anything is printed.
-std::vector<TNbMonoImage> CupsRenderPages(const QString& PdfFile, const TCupsJobChoices& Choices);
+private:
+    struct TPage {
+        TPictureLabelOptions Options;
+        int32_t Rows = 0;
+    };
+    const TPage& At(int Page) const;
+
+    TPictureSource FSource;
+    QString FName;
+    std::vector<TPage> FPages;
+};
 
 // Consecutive labels that go to the printer as one job.
 struct TCupsJobSlice {
@@ -39,7 +60,7 @@ struct TCupsJobSlice {
 std::vector<TCupsJobSlice> CupsPlanJobs(const std::vector<int32_t>& Heights, int32_t GapRows, int64_t MaxRows,
                                         int64_t HardLimitRows);
 
-// The raster of one slice: its labels one below the other with the gap, and
-// the gap above the first when the slice is not the first job.
-TNbMonoImage CupsSliceRaster(const std::vector<TNbMonoImage>& Labels, const TCupsJobSlice& Slice, int32_t GapRows,
-                             bool LeadingGap);
+// The raster of one slice: Label(i) for each of its labels, one below the
+// other with the gap, and the gap above the first when LeadingGap.
+TNbMonoImage CupsSliceRaster(const std::function<TNbMonoImage(size_t)>& Label, const TCupsJobSlice& Slice,
+                             int32_t GapRows, bool LeadingGap);

@@ -29,14 +29,9 @@ std::unique_ptr<TLabelDoc> BuildPictureLabel(const QString& FileName, const TPic
     return BuildPictureLabel(Source, QFileInfo(FileName).completeBaseName(), Options);
 }
 
-std::unique_ptr<TLabelDoc> BuildPictureLabel(TPictureSource& Source, const QString& Name,
-                                             const TPictureLabelOptions& Options)
+std::unique_ptr<TLabelDoc> PlacePictureLabel(QSizeF N, const TPictureLabelOptions& Options)
 {
-    Source.SelectPage(Options.Page);
-    const QSizeF N = Source.NaturalSize();
-
     auto Doc = std::make_unique<TLabelDoc>();
-    Doc->Name = Name;
     Doc->Landscape = Options.Landscape;
     double S = 0;
     if (Options.Landscape) {
@@ -59,9 +54,20 @@ std::unique_ptr<TLabelDoc> BuildPictureLabel(TPictureSource& Source, const QStri
     E->H = std::max(1, RoundHalfEven(N.height() * S));
     E->X = (Doc->DesignWidth() - E->W) / 2;
     E->Y = (Doc->DesignHeight() - E->H) / 2;
+    Doc->Elements.Add(std::move(E));
+    Doc->Modified = false;
+    return Doc;
+}
+
+std::unique_ptr<TLabelDoc> BuildPictureLabel(TPictureSource& Source, const QString& Name,
+                                             const TPictureLabelOptions& Options)
+{
+    Source.SelectPage(Options.Page);
+    auto Doc = PlacePictureLabel(Source.NaturalSize(), Options);
+    Doc->Name = Name;
+    TLabelElement* E = Doc->Elements[0];
     E->Dither = Options.Dither.value_or(!Source.IsVector());
     E->LoadImageFrom(Source);
-    Doc->Elements.Add(std::move(E));
     Doc->Modified = false;
     return Doc;
 }

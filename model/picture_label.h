@@ -4,6 +4,7 @@
 
 #include "model/label_doc.h"
 
+#include <QSizeF>
 #include <QString>
 
 #include <memory>
@@ -29,6 +30,11 @@ struct TPictureLabelOptions {
 std::unique_ptr<TLabelDoc> BuildPictureLabel(const QString& FileName, const TPictureLabelOptions& Options);
 
 class TPictureSource;
+
+// The label a picture of natural size N (in dots) makes, its image element
+// placed but still empty: the geometry alone, cheap enough to plan a long
+// print before any page is drawn.
+std::unique_ptr<TLabelDoc> PlacePictureLabel(QSizeF N, const TPictureLabelOptions& Options);
 // The same from a source already open, so that the pages of one document
 // become labels without opening it again; Options.Page is selected on it.
 std::unique_ptr<TLabelDoc> BuildPictureLabel(TPictureSource& Source, const QString& Name,

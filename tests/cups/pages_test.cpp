@@ -35,13 +35,19 @@ TEST_F(TCupsPagesTest, EveryPageIsOneLabelAcrossThePaper)
     // A 48 × 30 mm page is wider than long but made for the paper: not turned.
     const QString pdf = Pdf({QSizeF(48, 30), QSizeF(48, 60)});
     TCupsJobChoices c;
-    const std::vector<TNbMonoImage> labels = CupsRenderPages(pdf, c);
-    ASSERT_EQ(labels.size(), 2u);
-    EXPECT_EQ(labels[0].Width, 384);
-    EXPECT_EQ(labels[0].Height, 240);
-    EXPECT_EQ(labels[1].Height, 480);
+    TCupsDocument doc(pdf, c);
+    ASSERT_EQ(doc.PageCount(), 2);
+    for (int page : {1, 2}) {
+        const TNbMonoImage label = doc.Render(page);
+        EXPECT_EQ(label.Width, 384);
+        // Laid out before drawing, to the row.
+        EXPECT_EQ(label.Height, doc.PageRows(page));
+    }
+    EXPECT_EQ(doc.PageRows(1), 240);
+    EXPECT_EQ(doc.PageRows(2), 480);
     c.LengthMm = 100;
-    EXPECT_EQ(CupsRenderPages(pdf, c)[0].Height, 800);
+    EXPECT_EQ(TCupsDocument(pdf, c).Render(1).Height, 800);
+    EXPECT_THROW(doc.PageRows(3), std::out_of_range);
 }
 
 TEST_F(TCupsPagesTest, AWidePageIsTurnedOrShrunkAsChosen)
@@ -49,22 +55,25 @@ TEST_F(TCupsPagesTest, AWidePageIsTurnedOrShrunkAsChosen)
     const QString pdf = Pdf({QSizeF(100, 48)});
     TCupsJobChoices c;
     c.TurnWide = true;
-    const std::unique_ptr<TLabelDoc> turned = CupsPageLabel(pdf, 1, c);
-    EXPECT_TRUE(turned->Landscape);
-    EXPECT_EQ(turned->LengthMm, 100);
-    EXPECT_EQ(CupsRenderPages(pdf, c)[0].Height, 800);
+    TCupsDocument turned(pdf, c);
+    const std::unique_ptr<TLabelDoc> label = turned.PageLabel(1);
+    EXPECT_TRUE(label->Landscape);
+    EXPECT_EQ(label->LengthMm, 100);
+    EXPECT_EQ(turned.PageRows(1), 800);
+    EXPECT_EQ(turned.Render(1).Height, 800);
 
     c.TurnWide = false;
-    const std::unique_ptr<TLabelDoc> shrunk = CupsPageLabel(pdf, 1, c);
-    EXPECT_FALSE(shrunk->Landscape);
-    EXPECT_EQ(shrunk->LengthMm, 24);  // 48 mm of height at 48/100 of the size
+    TCupsDocument shrunk(pdf, c);
+    EXPECT_FALSE(shrunk.PageLabel(1)->Landscape);
+    EXPECT_EQ(shrunk.PageRows(1), 24 * 8);  // 48 mm of height at 48/100 of the size
+    EXPECT_EQ(shrunk.Render(1).Height, 24 * 8);
 }
 
 TEST_F(TCupsPagesTest, DocumentsThatCannotBePrintedRaise)
 {
     const TCupsJobChoices c;
     for (const QByteArray& bytes : {QByteArray(), QByteArray("%PDF-1.7\nabgeschnitten"), EncryptedPdf()})
-        EXPECT_THROW(CupsRenderPages(File(bytes), c), std::exception) << bytes.left(20).toStdString();
+        EXPECT_THROW(TCupsDocument(File(bytes), c), std::exception) << bytes.left(20).toStdString();
 }
 
 TEST(CupsPlanTest, JobsOfWholeLabelsWithinTheLength)
@@ -103,12 +112,13 @@ TEST(CupsPlanTest, SliceRastersJoinToTheWholePrint)
         labels[i].Init(8, 5 + static_cast<int32_t>(i), 0);
         labels[i].SetDot(static_cast<int32_t>(i), 0, 1);
     }
-    const TNbMonoImage second = CupsSliceRaster(labels, {1, 2, 0}, 3, true);
+    const auto label = [&](size_t i) { return labels.at(i); };
+    const TNbMonoImage second = CupsSliceRaster(label, {1, 2, 0}, 3, true);
     EXPECT_EQ(second.Height, 3 + 6 + 3 + 7);
     EXPECT_EQ(second.GetDot(1, 3), 1);
     EXPECT_EQ(second.GetDot(2, 3 + 6 + 3), 1);
-    EXPECT_EQ(CupsSliceRaster(labels, {0, 1, 0}, 3, false).Height, 5);
-    EXPECT_THROW(CupsSliceRaster(labels, {2, 2, 0}, 3, false), std::out_of_range);
+    EXPECT_EQ(CupsSliceRaster(label, {0, 1, 0}, 3, false).Height, 5);
+    EXPECT_THROW(CupsSliceRaster(label, {2, 2, 0}, 3, false), std::out_of_range);
 }
 
 } // namespace

@@ -58,6 +58,8 @@ TEST_F(TCupsQueueTest, PdfPagesPrintDotForDotAndABrokenJobLeavesTheQueueWorking)
 
     const int first = Print("Etiketten", pdf, IPP_JSTATE_COMPLETED);
     EXPECT_TRUE(SameRaster(ReadMonoPng(Picture(first)), expected));
+    // Written by the scheduler's user, readable by whoever set the queue up.
+    EXPECT_TRUE(QFile::permissions(Picture(first)) & QFileDevice::ReadOther);
 
     const QString broken = HomePath("kaputt.pdf");
     {
