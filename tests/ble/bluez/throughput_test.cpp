@@ -9,12 +9,59 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <iostream>
 #include <thread>
 
 namespace {
 
-class BluezThroughput : public TBluezLinkFixture {};
+class BluezThroughput : public TBluezLinkFixture {
+protected:
+    // 20-byte packets over a radio far slower than the sender's D-Bus calls:
+    // without a bound the sender would queue the whole job long before the
+    // printer pauses.
+    void SlowRadio()
+    {
+        TFakeBehaviour b;
+        b.Mtu = 23;
+        b.RadioIntervalMs = 2;
+        Fake->SetBehaviour(b);
+    }
+
+    // The printer pauses once High bytes are buffered and stays paused until told.
+    template <class TPrinter>
+    static void PausesForGood(TPrinter& Printer, int64_t High)
+    {
+        Printer.SetBuffer(High, 0, 0);
+        TSimFaults faults;
+        faults.NeverResume = true;
+        Printer.SetFaults(faults);
+    }
+
+    // Waits until Count stops growing: nothing queued is still on its way.
+    void WaitUntilQuiet(const std::function<int64_t()>& Count)
+    {
+        int64_t last = -1;
+        while (Count() != last) {
+            last = Count();
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            Events.RunPending();
+        }
+    }
+
+    // Lets the printer print faster than it receives, so it never pauses
+    // again, and checks that the whole job arrives.
+    template <class TPrinter>
+    void ResumeAndCheck(TPrinter& Printer, const TNbMonoImage& Mono)
+    {
+        Printer.SetBuffer(1 << 30, 0, 1 << 20);
+        Printer.Resume();
+        const auto done = WaitDone();
+        ASSERT_TRUE(done.first) << done.second;
+        ASSERT_TRUE(Eventually([&] { return !Printer.Prints().empty(); }));
+        EXPECT_TRUE(Printer.Prints().front().Raster.Dots == Mono.Dots);
+    }
+};
 
 TEST_F(BluezThroughput, AtMtu23AThousandMillimetreLabelPrintsExactlyIn20BytePackets)
 {
@@ -42,31 +89,16 @@ TEST_F(BluezThroughput, AtMtu23AThousandMillimetreLabelPrintsExactlyIn20BytePack
 
 TEST_F(BluezThroughput, APauseStopsTheSenderWithinEightPacketsThoughBlueZQueuesWrites)
 {
-    TFakeBehaviour b;
-    b.Mtu = 23;
-    // The radio is far slower than the sender's D-Bus calls: without a bound
-    // the sender would queue the whole job long before the printer pauses.
-    b.RadioIntervalMs = 2;
-    Fake->SetBehaviour(b);
+    SlowRadio();
     auto printer = std::make_shared<TSimMxPrinter>("MX10", "C0:FF:EE:00:00:10");
-    // Pauses with the 201st packet of 20 bytes, and stays paused until told.
-    printer->SetBuffer(4010, 0, 0);
-    TSimFaults faults;
-    faults.NeverResume = true;
-    printer->SetFaults(faults);
+    PausesForGood(*printer, 4010);  // with the 201st packet
     ASSERT_TRUE(ConnectLink(Fake->AddPrinter(printer)));
+    Link->SetPacketSize(20);
 
     const TNbMonoImage mono = Stripes(240);
-    Link->SetPacketSize(20);
     Link->PrintV5G(mono, TNbV5GParams::MX10());
     ASSERT_TRUE(RunUntil([&] { return printer->Paused(); }, 30000));
-    // Until nothing more arrives.
-    int last = -1;
-    while (printer->PacketsWritten() != last) {
-        last = printer->PacketsWritten();
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        Events.RunPending();
-    }
+    WaitUntilQuiet([&] { return printer->PacketsWritten(); });
     const int overrun = printer->PacketsWhilePaused();
     RecordProperty("PacketsAfterPause", overrun);
     std::cout << "Pakete nach der Pause: " << overrun << "\n";
@@ -75,41 +107,24 @@ TEST_F(BluezThroughput, APauseStopsTheSenderWithinEightPacketsThoughBlueZQueuesW
     // machine); the promise is the upper bound.
     EXPECT_LE(overrun, 8);
     EXPECT_LT(printer->PacketsWritten(), 200 + 9);
-
-    // Prints from here on faster than it receives, so it never pauses again.
-    printer->SetBuffer(1 << 30, 0, 1 << 20);
-    printer->Resume();
-    const auto done = WaitDone();
-    ASSERT_TRUE(done.first) << done.second;
-    ASSERT_TRUE(Eventually([&] { return !printer->Prints().empty(); }));
-    EXPECT_TRUE(printer->Prints().front().Raster.Dots == mono.Dots);
+    ResumeAndCheck(*printer, mono);
 }
 
 TEST_F(BluezThroughput, APauseStopsAV5XImageWithinEightPacketsThoughItsCharacteristicTakesOnlyCommands)
 {
-    TFakeBehaviour b;
-    b.Mtu = 23;
-    b.RadioIntervalMs = 2;
-    Fake->SetBehaviour(b);
+    SlowRadio();
     // The image characteristic AE03 takes write commands only.
     auto printer = std::make_shared<TSimMxwPrinter>("MXW01", "C0:FF:EE:00:00:01", true);
-    printer->SetBuffer(4000, 0, 0);  // pauses with the 200th packet of 20 bytes
-    TSimFaults faults;
-    faults.NeverResume = true;
-    printer->SetFaults(faults);
+    PausesForGood(*printer, 4000);  // with the 200th packet
     ASSERT_TRUE(ConnectLink(Fake->AddPrinter(printer)));
+    Link->SetPacketSize(20);
 
     const TNbMonoImage mono = Stripes(240);
-    Link->SetPacketSize(20);
     Link->PrintV5X(NbV5XBuildJob(mono, 93, 0));
     ASSERT_TRUE(RunUntil([&] { return printer->Paused(); }, 30000));
-    int last = -1;
-    while (printer->BytesWritten(kSimUuidAe03) != last) {
-        last = static_cast<int>(printer->BytesWritten(kSimUuidAe03));
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        Events.RunPending();
-    }
+    WaitUntilQuiet([&] { return printer->BytesWritten(kSimUuidAe03); });
     const int overrun = printer->PacketsWhilePaused();
+    RecordProperty("V5XPacketsAfterPause", overrun);
     std::cout << "V5X-Pakete nach der Pause: " << overrun << "\n";
     EXPECT_LE(overrun, 8);
     // Every eighth image packet is followed by a read that waits for the
@@ -118,13 +133,7 @@ TEST_F(BluezThroughput, APauseStopsAV5XImageWithinEightPacketsThoughItsCharacter
     ASSERT_GE(ae03.size(), 18);
     for (qsizetype i = 0; i < 18; ++i)
         EXPECT_TRUE(ae03[i].endsWith((i + 1) % 9 == 0 ? " read" : " command")) << i << ": " << ae03[i].toStdString();
-
-    printer->SetBuffer(1 << 30, 0, 1 << 20);
-    printer->Resume();
-    const auto done = WaitDone();
-    ASSERT_TRUE(done.first) << done.second;
-    ASSERT_TRUE(Eventually([&] { return !printer->Prints().empty(); }));
-    EXPECT_TRUE(printer->Prints().front().Raster.Dots == mono.Dots);
+    ResumeAndCheck(*printer, mono);
 }
 
 } // namespace

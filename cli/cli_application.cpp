@@ -1,0 +1,27 @@
+#include "cli/cli_application.h"
+
+#include "cli/cli_interrupt.h"
+#include "cli/cli_qt_messages.h"
+
+#include <QLocale>
+
+namespace {
+
+// What must hold before the application object exists.
+int& Prepared(int& argc)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QuietQtMessages();
+    return argc;
+}
+
+} // namespace
+
+TCliApplication::TCliApplication(int& argc, char** argv) : QGuiApplication(Prepared(argc), argv)
+{
+    setApplicationName(QStringLiteral("MIRVO Pellwerk"));
+    setOrganizationName(QStringLiteral("MIRVO"));
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    InstallInterruptHandler();
+}
