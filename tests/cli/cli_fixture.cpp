@@ -127,10 +127,7 @@ TNbMonoImage ExpectedRaster(const QString& LabelFile, int Copies, int GapDots, c
 
 TNbMonoImage WithBlankRows(const TNbMonoImage& M, int Rows)
 {
-    TNbMonoImage out;
-    out.Init(M.Width, M.Height + Rows, 0);
-    std::copy(M.Dots.begin(), M.Dots.end(), out.Dots.begin());
-    return out;
+    return AppendBlankRows(M, Rows);
 }
 
 ::testing::AssertionResult SameRaster(const TNbMonoImage& Actual, const TNbMonoImage& Expected)
