@@ -18,7 +18,6 @@
 
 #include <algorithm>
 #include <iostream>
-#include <iterator>
 #include <stdexcept>
 #include <vector>
 
@@ -74,13 +73,17 @@ void KeepReadable(const QString& File)
                                     QFileDevice::ReadOther);
 }
 
+// Copies go out in jobs of whole labels like pages, so only the scheduler's
+// own limit applies.
+constexpr int kMaxCopies = 9999;
+
 int Copies(const QString& Text)
 {
     bool ok = false;
     const int n = Text.trimmed().toInt(&ok);
-    if (!ok || n < 1)
-        throw EJobInput(QStringLiteral("Ungültige Anzahl Kopien \"%1\"").arg(Text).toStdString());
-    return std::min(n, 999);
+    if (!ok || n < 1 || n > kMaxCopies)
+        throw EJobInput(QStringLiteral("Ungültige Anzahl Kopien \"%1\" (1 bis %2)").arg(Text).arg(kMaxCopies).toStdString());
+    return n;
 }
 
 // The document CUPS hands over, or standard input kept in a file for the

@@ -14,7 +14,7 @@ PACKAGE_PACKAGES=(
 )
 TEST_PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  dbus-daemon xvfb xauth zxing-cpp-tools cups-daemon cups-client
+  dbus-daemon xvfb xauth zxing-cpp-tools cups-daemon cups-server-common cups-client
   "${PACKAGE_PACKAGES[@]}" bash-completion
 )
 

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <sstream>
 
 namespace {
@@ -51,6 +52,24 @@ TEST_F(TCupsBackendTest, CopiesOfEveryPageInOrderWithTheGap)
     EXPECT_TRUE(SameRaster(ReadMonoPng(Printed()), StackMonoImages({pages, pages}, 16)));
     EXPECT_TRUE(Messages.contains("PAGE: 4 1")) << Messages.toStdString();
     EXPECT_TRUE(Messages.contains("STATE: -media-empty-error")) << Messages.toStdString();
+}
+
+TEST_F(TCupsBackendTest, ADocumentOnStandardInputPrintsLikeAFile)
+{
+    const QString pdf = Dir.filePath(QStringLiteral("eins.pdf"));
+    WriteTestPdf(pdf, {QSizeF(48, 25)});
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    std::istringstream in(f.readAll().toStdString());
+    std::streambuf* const saved = std::cin.rdbuf(in.rdbuf());
+    std::ostringstream out;
+    ::testing::internal::CaptureStderr();
+    const int code = RunCupsBackend({"12", "anna", "Titel", "1", "PellwerkFeed=0"}, {VirtualUri("MX10"), QString()}, out);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    std::cin.rdbuf(saved);
+    ASSERT_EQ(code, kCupsBackendOk) << err;
+    EXPECT_TRUE(SameRaster(ReadMonoPng(Printed()), PagesAsLabels(pdf, 1, false, std::nullopt, 0)));
+    EXPECT_EQ(Job(VirtualUri("MX10"), "10000", "", pdf), kCupsBackendCancel);
 }
 
 TEST_F(TCupsBackendTest, ALongDocumentGoesToAV5XPrinterInJobs)
