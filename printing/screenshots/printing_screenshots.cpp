@@ -1,12 +1,15 @@
 // Writes printer_setup_dialog.png into the folder given as the first argument
 // (default: build/screenshots): the printer setup dialog after a search that
-// found two simulated printers, connected to the remembered one. Settings are
-// held in memory only. Run headless with QT_QPA_PLATFORM=offscreen.
+// found two simulated printers, connected to the remembered one; and
+// printer_setup_bluetooth_off.png: the question that "Suchen" asks when
+// Bluetooth is switched off. Settings are held in memory only. Run headless
+// with QT_QPA_PLATFORM=offscreen.
 #include "app/app_setup.h"
 #include "ble/nimbo_ble.h"
 #include "ble/sim/sim_ble_manager.h"
 #include "ble/sim/sim_mx_printer.h"
 #include "ble/sim/sim_mxw_printer.h"
+#include "editor/dialogs.h"
 #include "printing/printer_setup_form.h"
 #include "settings/app_settings.h"
 
@@ -16,6 +19,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTimer>
 #include <cstdio>
 
 namespace {
@@ -85,5 +89,24 @@ int main(int argc, char** argv)
         return 1;
     }
     std::printf("%s\n", qPrintable(path));
+
+    // Bluetooth switched off: the question over the dialog, photographed and answered "Nein".
+    ble.SetState(TBleState::bsPoweredOff);
+    TQtDialogs dialogs;
+    dlg.SetDialogs(&dialogs);
+    const QString question = dir.filePath(QStringLiteral("printer_setup_bluetooth_off.png"));
+    bool shot = false;
+    QTimer::singleShot(500, [&] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            shot = box->grab().save(question, "PNG");
+            box->close();
+        }
+    });
+    dlg.BtnScan->click();
+    if (!shot) {
+        std::fprintf(stderr, "Keine Frage zum Einschalten oder %s nicht geschrieben\n", qPrintable(question));
+        return 1;
+    }
+    std::printf("%s\n", qPrintable(question));
     return 0;
 }
