@@ -147,7 +147,7 @@ QString CliUsage(const QString& Command)
                      "\n"
                      "  ADRESSE              Bluetooth-Adresse (Standard: der gespeicherte Drucker);\n"
                      "                       \"virtual\" schreibt jeden Auftrag als PNG-Bild\n"
-                     "  --name WARTESCHLANGE Name der Warteschlange (Standard Pellwerk)\n"
+                     "  --name WARTESCHLANGE Name der Warteschlange (Standard Pellwerk, virtuell Pellwerk-virtuell)\n"
                      "  --protocol v5g|v5x   Druckerprotokoll, wenn es nicht der gespeicherte Drucker ist\n"
                      "  --virtual-folder ORDNER  Ordner der Bilder des virtuellen Druckers\n"
                      "                       (Standard /var/tmp/pellwerk-virtuell)\n"});
