@@ -45,8 +45,6 @@ TCupsDeviceUri DeviceFor(const TCliArgs& A, const TAppSettings& Settings)
         arg.startsWith(QStringLiteral("virtual:"), Qt::CaseInsensitive)) {
         uri.Virtual = true;
         uri.Name = arg.mid(8).trimmed();
-        if (uri.Name.isEmpty())
-            uri.Name = QStringLiteral("MX10");
         uri.Folder = A.Value(QStringLiteral("--virtual-folder")).value_or(CupsDefaultVirtualFolder());
         // The parser is the judge of what a queue can hold, so the URI is built and read back.
         return ParseCupsUri(CupsUriText(uri));

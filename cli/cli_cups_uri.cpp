@@ -82,7 +82,7 @@ TCupsDeviceUri ParseCupsUri(const QString& Text)
         uri.Name = query.queryItemValue(QStringLiteral("model"), QUrl::FullyDecoded).trimmed();
         if (uri.Name.isEmpty())
             uri.Name = QStringLiteral("MX10");
-        uri.Protocol = uri.Name.toUpper().startsWith(QStringLiteral("MXW")) ? TCliProtocol::V5X : TCliProtocol::V5G;
+        uri.Protocol = CliProtocolOfModel(uri.Name);
         uri.Folder = query.queryItemValue(QStringLiteral("folder"), QUrl::FullyDecoded);
         if (uri.Folder.isEmpty())
             uri.Folder = CupsDefaultVirtualFolder();

@@ -68,3 +68,8 @@ TCliPrintValues CliPrintValues(const TCliArgs& A, const TCliProtocol* ProtocolFi
     s.IntervalMs = A.Int(QStringLiteral("--pause-ms"), 0, 200, s.IntervalMs);
     return v;
 }
+
+TCliProtocol CliProtocolOfModel(const QString& Name)
+{
+    return Name.trimmed().toUpper().startsWith(QStringLiteral("MXW")) ? TCliProtocol::V5X : TCliProtocol::V5G;
+}

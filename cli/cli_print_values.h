@@ -5,6 +5,8 @@
 
 #include "settings/app_settings.h"
 
+#include <QString>
+
 #include <cstdint>
 
 struct TCliArgs;
@@ -23,6 +25,10 @@ struct TCliPrintValues {
     // Blank rows between copies; a negative gap from the file means none.
     int GapDots() const;
 };
+
+// The protocol a printer speaks by its model name: the MXW models V5X, the
+// MX series V5G.
+TCliProtocol CliProtocolOfModel(const QString& Name);
 
 // Highest copy count of one run: all copies go out as one raster.
 inline constexpr int kCliMaxCopies = 999;

@@ -20,11 +20,6 @@ constexpr int kStateWaitMs = 1500;
 const QString kVirtual = QStringLiteral("virtual");
 const QString kDefaultVirtualOut = QStringLiteral("virtueller-druck.png");
 
-bool IsV5XName(const QString& Name)
-{
-    return Name.toUpper().startsWith(QStringLiteral("MXW"));
-}
-
 struct TJobs {
     size_t Count = 1;
     std::function<void(TNimboBle&, size_t)> Start;
@@ -72,7 +67,7 @@ TCliPrinterTarget CliPrinterTarget(const TCliArgs& A, const TAppSettings& Settin
         t.Name = printer.mid(kVirtual.size() + 1).trimmed();
         if (t.Name.isEmpty())
             t.Name = QStringLiteral("MX10");
-        t.Protocol = IsV5XName(t.Name) ? TCliProtocol::V5X : TCliProtocol::V5G;
+        t.Protocol = CliProtocolOfModel(t.Name);
         t.VirtualOut = A.Value(QStringLiteral("--virtual-out")).value_or(kDefaultVirtualOut);
         return t;
     }

@@ -224,7 +224,7 @@ void CupsListDevices(TBleManager& Manager, uint32_t ScanMs, std::ostream& Out)
         TCupsDeviceUri uri;
         uri.Address = s.Address;
         uri.Name = s.Name;
-        uri.Protocol = s.Name.toUpper().startsWith(QStringLiteral("MXW")) ? TCliProtocol::V5X : TCliProtocol::V5G;
+        uri.Protocol = CliProtocolOfModel(s.Name);
         const QString model = QStringLiteral("MIRVO Pellwerk %1").arg(s.Name);
         DeviceLine(Out, CupsUriText(uri), model, QStringLiteral("%1 (Bluetooth %2)").arg(model, s.Address),
                    QStringLiteral("MFG:MIRVO;MDL:Pellwerk %1;CMD:PDF;").arg(Quotable(s.Name).remove(QLatin1Char(';'))));

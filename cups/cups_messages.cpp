@@ -2,11 +2,21 @@
 
 #include "protocol/notifications.h"
 
+#include <QStringList>
+
 #include <cstdio>
 
 namespace {
 
-const char* const kReasons = "media-empty-error,com.mirvo-overheated-warning,com.mirvo-battery-low-warning";
+// The printer's states and the queue's state reasons for them; the PPD
+// declares the two of our own.
+struct TReason {
+    uint8_t Code;
+    const char* Keyword;
+};
+constexpr TReason kReasons[] = {{NbStateNoPaper, "media-empty-error"},
+                                {NbStateOverheated, "com.mirvo-overheated-warning"},
+                                {NbStateBatteryLow, "com.mirvo-battery-low-warning"}};
 
 } // namespace
 
@@ -64,22 +74,15 @@ void TCupsStatus::PrinterState(uint8_t Code)
     // The warning's words reach the queue as the session's own line on
     // standard error; here only the state reasons that desktops show as icons.
     ClearReasons();
-    switch (Code) {
-    case NbStateNoPaper:
-        CupsMessage("STATE", QStringLiteral("+media-empty-error"));
-        break;
-    case NbStateOverheated:
-        CupsMessage("STATE", QStringLiteral("+com.mirvo-overheated-warning"));
-        break;
-    case NbStateBatteryLow:
-        CupsMessage("STATE", QStringLiteral("+com.mirvo-battery-low-warning"));
-        break;
-    default:
-        break;
-    }
+    for (const TReason& r : kReasons)
+        if (r.Code == Code)
+            CupsMessage("STATE", QStringLiteral("+") + QLatin1String(r.Keyword));
 }
 
 void TCupsStatus::ClearReasons()
 {
-    CupsMessage("STATE", QStringLiteral("-") + QLatin1String(kReasons));
+    QStringList all;
+    for (const TReason& r : kReasons)
+        all << QLatin1String(r.Keyword);
+    CupsMessage("STATE", QStringLiteral("-") + all.join(QLatin1Char(',')));
 }

@@ -39,7 +39,8 @@ private:
     TLineBuf FBuf;
 };
 
-// The printer's state as the queue's state reasons and message.
+// The printer's state as the queue's state reasons (its words come as the
+// session's own line on the INFO stream).
 class TCupsStatus : public TCliStatusSink {
 public:
     void PrinterState(uint8_t Code) override;
