@@ -135,6 +135,9 @@ public:
     // Empties both histories and the selection: a new label or an opened
     // template starts afresh.
     void ResetEditState();
+    // The keyboard acts on the label, not on the control that comes first in
+    // the tab order: Ctrl+A and Delete must not empty the zoom box.
+    void FocusCanvas();
 
     // Several elements at once. FSel stays the primary element (the one the
     // properties panel and the handles belong to); the set holds it and the

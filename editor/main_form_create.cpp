@@ -96,6 +96,7 @@ void TLabelMainForm::FormCreate()
         }
     }
     RefreshAll();
+    FocusCanvas();
     StartAutoConnect();
 }
 
@@ -142,11 +143,23 @@ void TLabelMainForm::LoadLogo()
 void TLabelMainForm::PlaceWindow()
 {
     const TAppSettings& s = *FSettings;
-    resize(s.WinWidth, s.WinHeight);
+    // A window never larger than the settings allow, nor than the screen
+    // it opens on: its backing store is width × height × 4 bytes.
+    int w = std::clamp(s.WinWidth, TAppSettings::kMinWinSide, TAppSettings::kMaxWinSide);
+    int h = std::clamp(s.WinHeight, TAppSettings::kMinWinSide, TAppSettings::kMaxWinSide);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen) {
+        const QRect avail = screen->availableGeometry();
+        if (avail.width() > 0 && avail.height() > 0) {
+            w = std::min(w, std::max(avail.width(), TAppSettings::kMinWinSide));
+            h = std::min(h, std::max(avail.height(), TAppSettings::kMinWinSide));
+        }
+    }
+    resize(w, h);
     if (s.WinLeft < 0 || s.WinTop < 0) {
-        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        if (screen) {
             const QRect avail = screen->availableGeometry();
-            move(avail.x() + (avail.width() - s.WinWidth) / 2, avail.y() + (avail.height() - s.WinHeight) / 2);
+            move(avail.x() + (avail.width() - w) / 2, avail.y() + (avail.height() - h) / 2);
         }
     } else {
         move(s.WinLeft, s.WinTop);

@@ -137,3 +137,10 @@ void TLabelMainForm::ResetEditState()
     FSelSet.clear();
     FGuides.clear();
 }
+
+void TLabelMainForm::FocusCanvas()
+{
+    // Before the window is shown this makes the canvas the window's focus
+    // for when it becomes active.
+    Scroll->setFocus(Qt::OtherFocusReason);
+}

@@ -136,6 +136,7 @@ void TLabelMainForm::OpenTemplate(const QString& FileName)
     ResetEditState();
     FSettings->LastTemplate = FileName;
     RefreshAll();
+    FocusCanvas();
     SetStatus(3, QStringLiteral("Vorlage geladen: ") + FDoc->Name);
 }
 
@@ -146,6 +147,7 @@ void TLabelMainForm::NewLabel()
     FDoc->Clear();
     ResetEditState();
     RefreshAll();
+    FocusCanvas();
     SetStatus(3, QStringLiteral("Neues Etikett – Elemente über die Werkzeugleiste einfügen"));
 }
 

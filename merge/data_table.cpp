@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <memory>
 
@@ -167,12 +168,21 @@ TDataTable ParseDataTable(const QByteArray& Bytes, const QString& Name)
                                          "bitte eine Kopfzeile mit den Namen der Spalten einfügen")
                               .arg(Name));
 
+    // A set of the folded names keeps the check linear: a header of a
+    // million columns must not take minutes.
     QStringList columns;
+    QSet<QString> seen;
+    columns.reserve(rows.front().size());
+    seen.reserve(rows.front().size());
     for (const QString& cell : rows.front()) {
         const QString name = cell.trimmed();
-        if (!name.isEmpty() && columns.contains(name, Qt::CaseInsensitive))
-            throw EMergeError(
-                QStringLiteral("Die Spalte \"%1\" kommt in der Kopfzeile von \"%2\" zweimal vor").arg(name, Name));
+        if (!name.isEmpty()) {
+            const QString folded = name.toCaseFolded();
+            if (seen.contains(folded))
+                throw EMergeError(
+                    QStringLiteral("Die Spalte \"%1\" kommt in der Kopfzeile von \"%2\" zweimal vor").arg(name, Name));
+            seen.insert(folded);
+        }
         columns << name;
     }
     for (size_t i = 1; i < rows.size(); ++i) {
@@ -196,8 +206,12 @@ TDataTable LoadDataTable(const QString& Path)
 {
     const QFileInfo info(Path);
     const QString name = info.fileName();
-    if (!info.isFile())
+    if (!info.exists())
         throw EMergeError(QStringLiteral("Die Datendatei \"%1\" wurde nicht gefunden").arg(Path));
+    if (!info.isFile())
+        throw EMergeError(QStringLiteral("\"%1\" ist keine gewöhnliche Datei (etwa ein Ordner oder eine Pipe) und wird "
+                                         "nicht als Datendatei gelesen")
+                              .arg(Path));
     if (info.size() > kMaxDataFileBytes)
         throw EMergeError(QStringLiteral("Die Datendatei \"%1\" ist zu groß (höchstens 64 MB)").arg(name));
     QFile f(Path);

@@ -29,6 +29,24 @@ TDataText DecodeDataText(const QByteArray& Bytes)
     }
     if (body.startsWith("\xEF\xBB\xBF"))
         body = body.sliced(3);
+    // NUL bytes are valid UTF-8 but never part of a table: they are what
+    // UTF-16 without a byte-order mark looks like. Its byte order shows in
+    // where the zeros of the ASCII characters stand.
+    if (body.contains('\0')) {
+        qsizetype evenZeros = 0, oddZeros = 0;
+        for (qsizetype i = 0; i < body.size(); ++i)
+            if (body[i] == '\0')
+                ++(i % 2 == 0 ? evenZeros : oddZeros);
+        const bool little = oddZeros > evenZeros;
+        if (body.size() % 2 == 0 && (little ? oddZeros : evenZeros) * 2 >= body.size() / 2) {
+            QStringDecoder utf16(little ? QStringConverter::Utf16LE : QStringConverter::Utf16BE,
+                                 QStringConverter::Flag::Stateless);
+            if (Decode(utf16, body, text) && !text.contains(QChar(0)))
+                return {text, QStringLiteral("UTF-16")};
+        }
+        throw EMergeError(QStringLiteral("Die Datendatei enthält Nullbytes und ist weder UTF-8 noch UTF-16 – "
+                                         "bitte als CSV (UTF-8) speichern"));
+    }
     QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
     if (Decode(utf8, body, text))
         return {text, QStringLiteral("UTF-8")};

@@ -4,6 +4,9 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <cstdint>
+
 namespace {
 
 int CheckedNumber(const QString& Digits, int Count)
@@ -37,6 +40,13 @@ std::vector<int> ParseRecordRange(const QString& Text, int Count)
         if (to < from)
             throw EMergeError(
                 QStringLiteral("Der Bereich %1-%2 läuft rückwärts – gemeint ist wohl %2-%1").arg(from).arg(to));
+        // Ranges may repeat records, but the whole choice never holds more
+        // than the table or the limit: a short text must not expand into
+        // gigabytes of numbers.
+        if (static_cast<int64_t>(numbers.size()) + (to - from + 1) > std::max<int64_t>(Count, kMaxChosenRecords))
+            throw EMergeError(QStringLiteral("Die Auswahl \"%1\" umfasst mehr als %2 Datensätze")
+                                  .arg(Text.left(60).trimmed())
+                                  .arg(std::max(Count, kMaxChosenRecords)));
         for (int n = from; n <= to; ++n)
             numbers.push_back(n);
     }

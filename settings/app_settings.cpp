@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <variant>
 
 namespace {
@@ -15,10 +16,20 @@ namespace {
 // One row per field: where it lives in the file. Load and Save walk the same
 // table, so a field can never be read from one key and written to another,
 // and a fresh file gets its keys in this order.
+// Integers are brought into the range the printer setup dialog and the
+// window allow as they are read: a hand-edited file must not make a print
+// pause for minutes per packet, feed metres of paper or open a window of
+// gigabytes. Negative window edges keep their meaning "not placed yet".
+struct TIntRange {
+    int32_t Min = std::numeric_limits<int32_t>::min();
+    int32_t Max = std::numeric_limits<int32_t>::max();
+};
+
 struct TFieldPlace {
     const char* Section;
     const char* Key;
     std::variant<QString TAppSettings::*, int32_t TAppSettings::*, bool TAppSettings::*> Field;
+    TIntRange Range = {};
 };
 
 const std::array<TFieldPlace, 21> kFields = {{
@@ -26,22 +37,22 @@ const std::array<TFieldPlace, 21> kFields = {{
     {"Drucker", "Adresse", &TAppSettings::PrinterAddress},
     {"Drucker", "AutoVerbinden", &TAppSettings::AutoConnect},
     {"Druck", "Protokoll", &TAppSettings::Protocol},
-    {"Druck", "Energie", &TAppSettings::Energy},
-    {"Druck", "Dichte", &TAppSettings::Density},
-    {"Druck", "Qualitaet", &TAppSettings::Quality},
-    {"Druck", "Geschwindigkeit", &TAppSettings::Speed},
-    {"Druck", "V5XDichte", &TAppSettings::V5XDensity},
-    {"Druck", "Paketgroesse", &TAppSettings::PacketSize},
-    {"Druck", "PauseMs", &TAppSettings::IntervalMs},
+    {"Druck", "Energie", &TAppSettings::Energy, {1000, 65535}},
+    {"Druck", "Dichte", &TAppSettings::Density, {0, 200}},
+    {"Druck", "Qualitaet", &TAppSettings::Quality, {1, 5}},
+    {"Druck", "Geschwindigkeit", &TAppSettings::Speed, {1, 255}},
+    {"Druck", "V5XDichte", &TAppSettings::V5XDensity, {0, 100}},
+    {"Druck", "Paketgroesse", &TAppSettings::PacketSize, {20, 512}},
+    {"Druck", "PauseMs", &TAppSettings::IntervalMs, {0, 200}},
     {"Druck", "AutoTemperatur", &TAppSettings::AutoTemp},
-    {"Druck", "VorschubMm", &TAppSettings::FeedMm},
-    {"Druck", "AbstandMm", &TAppSettings::GapMm},
+    {"Druck", "VorschubMm", &TAppSettings::FeedMm, {0, 60}},
+    {"Druck", "AbstandMm", &TAppSettings::GapMm, {0, 60}},
     {"Editor", "LetzteVorlage", &TAppSettings::LastTemplate},
-    {"Editor", "ZoomProzent", &TAppSettings::ZoomPct},
-    {"Fenster", "Links", &TAppSettings::WinLeft},
-    {"Fenster", "Oben", &TAppSettings::WinTop},
-    {"Fenster", "Breite", &TAppSettings::WinWidth},
-    {"Fenster", "Hoehe", &TAppSettings::WinHeight},
+    {"Editor", "ZoomProzent", &TAppSettings::ZoomPct, {25, 800}},
+    {"Fenster", "Links", &TAppSettings::WinLeft, {std::numeric_limits<int32_t>::min(), TAppSettings::kMaxWinEdge}},
+    {"Fenster", "Oben", &TAppSettings::WinTop, {std::numeric_limits<int32_t>::min(), TAppSettings::kMaxWinEdge}},
+    {"Fenster", "Breite", &TAppSettings::WinWidth, {TAppSettings::kMinWinSide, TAppSettings::kMaxWinSide}},
+    {"Fenster", "Hoehe", &TAppSettings::WinHeight, {TAppSettings::kMinWinSide, TAppSettings::kMaxWinSide}},
     {"Fenster", "Maximiert", &TAppSettings::WinMaximized},
 }};
 
@@ -76,12 +87,17 @@ void TAppSettings::LoadFromFile(const QString& AFileName)
     for (const TFieldPlace& P : kFields) {
         std::visit(TOverloaded{
                        [&](QString TAppSettings::*F) { this->*F = Ini.ReadString(P.Section, P.Key, this->*F); },
-                       [&](int32_t TAppSettings::*F) { this->*F = Ini.ReadInteger(P.Section, P.Key, this->*F); },
+                       [&](int32_t TAppSettings::*F) {
+                           this->*F = std::clamp(Ini.ReadInteger(P.Section, P.Key, this->*F), P.Range.Min, P.Range.Max);
+                       },
                        [&](bool TAppSettings::*F) { this->*F = Ini.ReadBool(P.Section, P.Key, this->*F); },
                    },
                    P.Field);
     }
-    BatchJobMm = Ini.ReadInteger("Druck", "AuftragMm", BatchJobMm);
+    // Only 1 means V5X; every other value has always meant V5G.
+    if (Protocol != 1)
+        Protocol = 0;
+    BatchJobMm = std::clamp(Ini.ReadInteger("Druck", "AuftragMm", BatchJobMm), kMinBatchJobMm, kMaxBatchJobMm);
 }
 
 void TAppSettings::SaveToFile(const QString& AFileName) const

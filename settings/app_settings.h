@@ -10,6 +10,14 @@
 
 class TAppSettings {
 public:
+    // What reading lets through for the window (the screen may hold less)
+    // and for the longest job of a batch.
+    static constexpr int32_t kMinWinSide = 200;
+    static constexpr int32_t kMaxWinSide = 8192;
+    static constexpr int32_t kMaxWinEdge = 16384;
+    static constexpr int32_t kMinBatchJobMm = 10;
+    static constexpr int32_t kMaxBatchJobMm = 8191;
+
     // Printer ("Drucker")
     QString PrinterName;
     QString PrinterAddress;  // empty: no printer set up
@@ -42,7 +50,8 @@ public:
 
     // Reads every key from IniFileName, each with the field's current value as
     // default. A missing or unreadable file reads as empty; values that are
-    // missing or do not parse leave their field as it is.
+    // missing or do not parse leave their field as it is, numbers beyond what
+    // the setup dialog and the window allow are brought into that range.
     void Load();
     // Rewrites IniFileName with every field, keeping what the file holds
     // beyond them. Raises ESettingsError when the file cannot be read back or

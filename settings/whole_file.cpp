@@ -7,15 +7,33 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+namespace {
+
+// An INI file of a few hundred bytes; anything near this is no settings file.
+constexpr qint64 kMaxSettingsBytes = 1024 * 1024;
+
+} // namespace
+
 std::optional<QByteArray> ReadWholeFile(const QString& AFileName)
 {
     // A dangling link counts as missing: there is nothing to keep.
-    if (!QFileInfo::exists(AFileName))
+    const QFileInfo Info(AFileName);
+    if (!Info.exists())
         return std::nullopt;
+    // Opening a FIFO blocks until a writer comes, and a device such as
+    // /dev/zero never ends: only regular files are read, and only as far
+    // as a settings file can reach.
+    if (!Info.isFile())
+        throw ESettingsError(QStringLiteral("Die Datei \"%1\" ist keine gewöhnliche Datei und wird nicht gelesen.")
+                                 .arg(QDir::toNativeSeparators(AFileName)));
     QFile File(AFileName);
     QByteArray Data;
-    if (File.open(QIODevice::ReadOnly))
-        Data = File.readAll();
+    if (File.open(QIODevice::ReadOnly)) {
+        Data = File.read(kMaxSettingsBytes + 1);
+        if (Data.size() > kMaxSettingsBytes)
+            throw ESettingsError(QStringLiteral("Die Datei \"%1\" ist zu groß für eine Einstellungsdatei.")
+                                     .arg(QDir::toNativeSeparators(AFileName)));
+    }
     if (!File.isOpen() || File.error() != QFileDevice::NoError)
         throw ESettingsError(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden (%2).")
                                  .arg(QDir::toNativeSeparators(AFileName), File.errorString()));

@@ -238,6 +238,57 @@ TEST_F(MainWindow, StoredPlacementAndZoom)
     }
 }
 
+// Settings beyond what the window can use never open a window larger than
+// the screen, whatever the file says.
+TEST_F(MainWindow, AHugeStoredSizeOpensAWindowThatFitsTheScreen)
+{
+    QFile::remove(TAppSettings::IniFileName());
+    QFile ini(TAppSettings::IniFileName());
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Fenster]\nBreite=70000\nHoehe=2147483647\nLinks=3\nOben=4\n");
+    ini.close();
+    TEditorFixture g;
+    g.Create();
+    const QRect avail = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_LE(g.Form->width(), std::max(avail.width(), TAppSettings::kMinWinSide));
+    EXPECT_LE(g.Form->height(), std::max(avail.height(), TAppSettings::kMinWinSide));
+    EXPECT_GE(g.Form->width(), TAppSettings::kMinWinSide);
+}
+
+// A new user's first keys act on the label: the canvas has the focus at
+// start and whenever a label opens, so Ctrl+A and Delete empty the label
+// and never the zoom box.
+TEST_F(MainWindow, TheCanvasHasTheFocusWhenALabelOpens)
+{
+    TLabelDoc last;
+    last.Name = QStringLiteral("Zuletzt");
+    for (int i = 0; i < 3; ++i)
+        last.Elements.Add(std::make_unique<TLabelElement>(ekRect));
+    const QString lastFile = TemplateFile(QStringLiteral("Zuletzt"));
+    last.SaveToFile(lastFile);
+    StoreSettings([&](TAppSettings& s) { s.LastTemplate = lastFile; });
+
+    TLabelMainForm& f = Start();
+    QWidget* canvas = f.findChild<QWidget*>(QStringLiteral("Scroll"));
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), canvas);
+    const QString zoom = f.ZoomBox()->currentText();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+    EXPECT_EQ(f.Doc().Elements.Count(), 0);
+    EXPECT_EQ(f.ZoomBox()->currentText(), zoom);
+
+    // Opening a label from the list, or a new one, gives the canvas the focus back.
+    f.ZoomBox()->setFocus();
+    // The emptied label is modified: its question is answered No.
+    F.Dialogs.YesNoCancel.push_back(TDialogs::TAnswer::No);
+    f.OpenTemplate(lastFile);
+    EXPECT_EQ(QApplication::focusWidget(), canvas);
+    f.ZoomBox()->setFocus();
+    f.NewLabel();
+    EXPECT_EQ(QApplication::focusWidget(), canvas);
+}
+
 TEST_F(MainWindow, MaximisedWindowKeepsItsNormalBoundsAtClose)
 {
     StoreSettings([](TAppSettings& s) {

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 
 #include <climits>
+#include <sys/stat.h>
 #include <functional>
 
 namespace {
@@ -61,7 +62,7 @@ TAppSettings NonDefaultSettings()
     S.AutoConnect = false;
     S.Protocol = 1;
     S.Energy = 12345;
-    S.Density = -7;
+    S.Density = 7;
     S.Quality = 2;
     S.Speed = 33;
     S.V5XDensity = 50;
@@ -143,10 +144,11 @@ struct TParseCase {
 TEST_F(AppSettingsTest, ValuesParseOrLeaveTheCurrentValue)
 {
     const std::vector<TParseCase> Cases = {
-        {"Energie=70000", [](TAppSettings&) {}, [](const TAppSettings& S) { EXPECT_EQ(S.Energy, 70000); }},
-        {"Energie=-15", [](TAppSettings&) {}, [](const TAppSettings& S) { EXPECT_EQ(S.Energy, -15); }},
-        {"Energie=2147483647", [](TAppSettings&) {}, [](const TAppSettings& S) { EXPECT_EQ(S.Energy, INT32_MAX); }},
-        {"Energie=-2147483648", [](TAppSettings&) {}, [](const TAppSettings& S) { EXPECT_EQ(S.Energy, INT32_MIN); }},
+        // Numbers are brought into the setup dialog's range as they are read.
+        {"Energie=70000", [](TAppSettings&) {}, [](const TAppSettings& S) { EXPECT_EQ(S.Energy, 65535); }},
+        {"Energie=-15", [](TAppSettings&) {}, [](const TAppSettings& S) { EXPECT_EQ(S.Energy, 1000); }},
+        {"Energie=2147483647", [](TAppSettings&) {}, [](const TAppSettings& S) { EXPECT_EQ(S.Energy, 65535); }},
+        {"Energie=-2147483648", [](TAppSettings&) {}, [](const TAppSettings& S) { EXPECT_EQ(S.Energy, 1000); }},
         {"Energie=2147483648", [](TAppSettings& S) { S.Energy = 111; },
          [](const TAppSettings& S) { EXPECT_EQ(S.Energy, 111); }},
         {"Energie=99999999999999999999", [](TAppSettings& S) { S.Energy = 111; },
@@ -159,7 +161,7 @@ TEST_F(AppSettingsTest, ValuesParseOrLeaveTheCurrentValue)
         {"Energie=0x10", [](TAppSettings& S) { S.Energy = 111; },
          [](const TAppSettings& S) { EXPECT_EQ(S.Energy, 111); }},
         {"Energie =  250  ", [](TAppSettings&) {}, [](const TAppSettings& S) { EXPECT_EQ(S.Energy, 250); }},
-        {"Qualitaet=0", [](TAppSettings&) {}, [](const TAppSettings& S) { EXPECT_EQ(S.Quality, 0); }},
+        {"Qualitaet=0", [](TAppSettings&) {}, [](const TAppSettings& S) { EXPECT_EQ(S.Quality, 1); }},
         {"AutoTemperatur=2", [](TAppSettings& S) { S.AutoTemp = false; },
          [](const TAppSettings& S) { EXPECT_TRUE(S.AutoTemp); }},
         {"AutoTemperatur=-1", [](TAppSettings& S) { S.AutoTemp = false; },
@@ -362,6 +364,91 @@ TEST_F(AppSettingsTest, FolderInPlaceOfTheFileReadsAsEmptyAndRefusesToSave)
     EXPECT_THROW(S.Save(), ESettingsError);
     EXPECT_TRUE(QFileInfo(TAppSettings::IniFileName()).isDir());
     EXPECT_TRUE(QFileInfo::exists(TAppSettings::IniFileName() + QStringLiteral("/inhalt")));
+}
+
+// Values a hand-edited or hostile file may hold: each is read within the
+// range the program can act on, and files that are no settings file at all
+// (a FIFO that would block, a device that never ends, a giant file) read
+// as empty at once and are never replaced by a save.
+struct TBoundCase {
+    const char* Name;
+    std::function<void(const QString& IniFileName)> Make;
+    std::function<void(const TAppSettings&)> Check;
+    bool SaveRefused;
+};
+
+TEST_F(AppSettingsTest, ReadingIsBoundedWhateverTheFileHolds)
+{
+    const auto Text = [](const char* Body) {
+        return [Body](const QString& F) { WriteTestFile(F, Body); };
+    };
+    const std::vector<TBoundCase> Cases = {
+        {"pause and feed beyond the dialog", Text("[Druck]\nPauseMs=65000\nVorschubMm=999999\nAbstandMm=5000\n"),
+         [](const TAppSettings& S) {
+             EXPECT_EQ(S.IntervalMs, 200);
+             EXPECT_EQ(S.FeedMm, 60);
+             EXPECT_EQ(S.GapMm, 60);
+             EXPECT_EQ(S.Params().FeedLines, 480);
+         },
+         false},
+        {"negative and absurd print values",
+         Text("[Druck]\nPaketgroesse=-4\nV5XDichte=1000\nDichte=-1\nGeschwindigkeit=0\nAuftragMm=1\n"),
+         [](const TAppSettings& S) {
+             EXPECT_EQ(S.PacketSize, 20);
+             EXPECT_EQ(S.V5XDensity, 100);
+             EXPECT_EQ(S.Density, 0);
+             EXPECT_EQ(S.Speed, 1);
+             EXPECT_EQ(S.BatchJobMm, 10);
+         },
+         false},
+        {"protocol other than 1 is V5G", Text("[Druck]\nProtokoll=7\n"),
+         [](const TAppSettings& S) { EXPECT_EQ(S.Protocol, 0); }, false},
+        {"window and zoom", Text("[Fenster]\nBreite=50000\nHoehe=3\nLinks=99999\nOben=-8\n[Editor]\nZoomProzent=9\n"),
+         [](const TAppSettings& S) {
+             EXPECT_EQ(S.WinWidth, TAppSettings::kMaxWinSide);
+             EXPECT_EQ(S.WinHeight, TAppSettings::kMinWinSide);
+             EXPECT_EQ(S.WinLeft, TAppSettings::kMaxWinEdge);
+             EXPECT_EQ(S.WinTop, -8);
+             EXPECT_EQ(S.ZoomPct, 25);
+         },
+         false},
+        {"FIFO", [](const QString& F) { ASSERT_EQ(mkfifo(QFile::encodeName(F).constData(), 0600), 0); },
+         ExpectDefaults, true},
+        {"link to a device without end",
+         [](const QString& F) { ASSERT_TRUE(QFile::link(QStringLiteral("/dev/urandom"), F)); }, ExpectDefaults, true},
+        {"a file far larger than any settings file",
+         [](const QString& F) { WriteTestFile(F, "[Druck]\nEnergie=4000\n" + QByteArray(3 * 1024 * 1024, ';')); },
+         ExpectDefaults, true},
+    };
+    for (const TBoundCase& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        const QString Ini = TAppSettings::IniFileName();
+        QFile::remove(Ini);
+        C.Make(Ini);
+        const QFileInfo Before(Ini);
+        TAppSettings S;
+        S.Load();
+        C.Check(S);
+        if (C.SaveRefused) {
+            EXPECT_THROW(S.Save(), ESettingsError);
+            const QFileInfo After(Ini);
+            EXPECT_EQ(After.isSymLink(), Before.isSymLink());
+            EXPECT_EQ(After.isFile(), Before.isFile());
+            EXPECT_EQ(After.size(), Before.size());
+        } else {
+            // The clamped values are what a save writes back.
+            S.Save();
+            TAppSettings Again;
+            Again.Load();
+            ExpectSame(Again, S);
+        }
+        // The next operation works: a sane file reads as usual.
+        QFile::remove(Ini);
+        WriteTestFile(Ini, "[Druck]\nEnergie=4321\n");
+        TAppSettings Next;
+        Next.Load();
+        EXPECT_EQ(Next.Energy, 4321);
+    }
 }
 
 struct TParamsCase {
