@@ -32,5 +32,8 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # label and icon fonts, and BlueZ, which the printer link talks to.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "qt6-qpa-plugins, qt6-image-formats-plugins, qt6-translations-l10n, fonts-liberation2, fonts-material-design-icons-iconfont, bluez")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, bash-completion, cups-daemon")
+# What the README's commands need beyond the programs: the print system
+# ("cups-install" calls lpadmin, "lp" prints, "lpinfo" lists devices; all
+# three come with cups-client, the scheduler with cups-daemon).
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, bash-completion, cups-daemon, cups-client")
 include(CPack)

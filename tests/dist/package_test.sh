@@ -29,6 +29,12 @@ for dep in libqt6core6 libqt6gui6 libqt6widgets6 libqt6dbus6 libqt6network6 libc
   grep -Eq "(^|, )$dep( |,|$)" <<<"$DEPENDS" || fail "Depends ohne $dep: $DEPENDS"
 done
 
+# Recommended: what the README's commands call (cups-install runs lpadmin).
+RECOMMENDS="$(dpkg-deb -f "$DEB" Recommends)"
+for dep in cups-daemon cups-client; do
+  grep -Eq "(^|, )$dep( |,|$)" <<<"$RECOMMENDS" || fail "Recommends ohne $dep: $RECOMMENDS"
+done
+
 ROOT="$WORK/root"
 dpkg -x "$DEB" "$ROOT"
 SHARE="$ROOT/usr/share"
