@@ -41,6 +41,13 @@ QImage LoadRasterPicture(const QString& FileName, int MaxSide)
         Reader.setDecideFormatFromContent(true);
     }
     Reader.setAutoTransform(true);
+    // A drawing under a picture's name would reach Qt's SVG reader here,
+    // which follows the files the drawing names; drawings take their own
+    // path, which does not.
+    const QByteArray Format = Reader.format().toLower();
+    if (Format == "svg" || Format == "svgz")
+        throw EModelError(
+            QStringLiteral("Das Bild \"%1\" ist eine SVG-Zeichnung – bitte mit der Endung .svg öffnen").arg(Name));
 
     const TAllocationLimitScope Limit(kImportLimitMiB);
     // The orientation tag turns the picture only after decoding, so the

@@ -2,7 +2,9 @@
 
 #include "model/model_error.h"
 #include "model/picture_decode.h"
+#include "model/svg_self_contained.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -29,7 +31,14 @@ bool AnythingDrawn(const QImage& Img)
 TSvgPicture::TSvgPicture(const QString& FileName)
     : FName(QFileInfo(FileName).fileName()), FRenderer(std::make_unique<QSvgRenderer>())
 {
-    if (!FRenderer->load(FileName) || !FRenderer->isValid())
+    QFile File(FileName);
+    QByteArray Bytes;
+    if (File.open(QIODevice::ReadOnly))
+        Bytes = File.read(kMaxSvgBytes + 1);
+    if (!File.isOpen() || File.error() != QFileDevice::NoError)
+        throw EModelError(QStringLiteral("Datei \"%1\" kann nicht gelesen werden").arg(FileName));
+    // Drawn from its own content alone: no file it names is opened.
+    if (!FRenderer->load(SelfContainedSvg(Bytes, FName)) || !FRenderer->isValid())
         throw EModelError(
             QStringLiteral("Die SVG-Datei \"%1\" kann nicht gelesen werden (beschädigte Datei)").arg(FName));
     const QSizeF View = FRenderer->viewBoxF().size();
