@@ -1,5 +1,6 @@
 #include "cli/cli_files.h"
 
+#include <QBuffer>
 #include <QImageWriter>
 #include <QSaveFile>
 
@@ -45,16 +46,36 @@ QImage MonoToImage(const TNbMonoImage& Mono)
     return img;
 }
 
+void CheckPngRows(int64_t Rows, const QString& FileName)
+{
+    if (Rows > kMaxPngRows)
+        throw std::runtime_error(QStringLiteral("Das Bild \"%1\" wäre mit %2 Punktzeilen zu lang für eine PNG-Datei "
+                                                "(höchstens %3)")
+                                     .arg(FileName)
+                                     .arg(Rows)
+                                     .arg(kMaxPngRows)
+                                     .toStdString());
+}
+
 void SavePng(const QImage& Image, const QString& FileName)
 {
     if (Image.isNull())
         WriteFailed(FileName, QStringLiteral("leeres Bild"));
+    CheckPngRows(Image.height(), FileName);
+    // Encoded in memory first: libpng reports a failed write on standard
+    // error in its own words, and the file's own error says it better.
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    if (!writer.write(Image))
+        WriteFailed(FileName, writer.errorString());
     QSaveFile file(FileName);
     Open(file);
-    QImageWriter writer(&file, "png");
-    if (!writer.write(Image)) {
+    if (file.write(png) != png.size()) {
+        const QString reason = file.errorString();
         file.cancelWriting();
-        WriteFailed(FileName, writer.errorString());
+        WriteFailed(FileName, reason);
     }
     Commit(file);
 }

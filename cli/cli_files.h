@@ -14,6 +14,14 @@
 // A 1-bit picture of the raster: index 1 black (ink), index 0 white (paper).
 QImage MonoToImage(const TNbMonoImage& Mono);
 
+// The most rows a PNG file may have: libpng refuses more, and so do the
+// programs that would show it.
+constexpr int64_t kMaxPngRows = 1000000;
+
+// Raises a German message when a picture of Rows rows could not be written
+// as FileName; called before any work towards it is done.
+void CheckPngRows(int64_t Rows, const QString& FileName);
+
 // Raises "Die Datei "…" kann nicht geschrieben werden (…)." on failure.
 void SavePng(const QImage& Image, const QString& FileName);
 void SaveBytes(const std::vector<uint8_t>& Bytes, const QString& FileName);

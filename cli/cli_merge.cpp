@@ -31,11 +31,15 @@ TCliMerge CliMerge(const TCliArgs& A, const TLabelDoc& Doc)
     return m;
 }
 
+int64_t CliJobRows(const TCliArgs& A)
+{
+    return BatchJobRows(A.Int(QStringLiteral("--job-mm"), 10, kMaxJobMm, kDefaultBatchJobMm));
+}
+
 TBatchPlan CliBatchPlan(const TCliArgs& A, const TCliMerge& M, const TLabelDoc& Doc, int Copies, int GapDots,
                         int64_t HardLimitRows)
 {
-    const int jobMm = A.Int(QStringLiteral("--job-mm"), 10, kMaxJobMm, kDefaultBatchJobMm);
-    return TBatchPlan(M.Records, Copies, PrintedLabelRows(Doc), GapDots, BatchJobRows(jobMm), HardLimitRows);
+    return TBatchPlan(M.Records, Copies, PrintedLabelRows(Doc), GapDots, CliJobRows(A), HardLimitRows);
 }
 
 QString CliResumeHint(const std::vector<int>& Remaining)

@@ -22,6 +22,9 @@ struct TCliMerge {
 // or a field without a column.
 TCliMerge CliMerge(const TCliArgs& A, const TLabelDoc& Doc);
 
+// The longest job of a run in dot rows: --job-mm of paper (default one metre).
+int64_t CliJobRows(const TCliArgs& A);
+
 // The batch of a merge: the chosen records with Copies each, GapDots apart,
 // in jobs of at most --job-mm of paper (default one metre); HardLimitRows
 // as TBatchPlan takes it.

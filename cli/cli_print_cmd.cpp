@@ -101,9 +101,12 @@ void CmdPrint(const TCliArgs& A, TCliStreams& S)
     // printer is woken.
     const std::unique_ptr<TLabelDoc> doc = LoadLabelOrPicture(A);
     const TCliMerge merge = CliMerge(A, *doc);
-    // A V5X job announces its rows in 16 bits; a longer print goes out in
-    // jobs, as a batch does.
-    if (merge.Table ||
+    // A V5X job announces its rows in 16 bits, and a print longer than one
+    // job would be drawn whole before the first packet: such prints go out
+    // in jobs, as a batch does, one job's labels in memory at a time.
+    const int64_t copies = values.Copies;
+    const int64_t rows = copies * PrintedLabelRows(*doc) + (copies - 1) * std::max(values.GapDots(), 0);
+    if (merge.Table || rows > CliJobRows(A) ||
         (values.Protocol == TCliProtocol::V5X && NeedsSplitForV5X(*doc, values.Copies, values.GapDots()))) {
         PrintBatch(A, S, *doc, merge, target, values);
         return;

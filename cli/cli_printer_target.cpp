@@ -8,6 +8,7 @@
 #include "cli/cli_error.h"
 #include "cli/cli_files.h"
 #include "cli/cli_printer_session.h"
+#include "cli/cli_virtual_paper.h"
 #include "model/mono_convert.h"
 #include "protocol/v5x_job.h"
 
@@ -17,6 +18,7 @@ namespace {
 
 constexpr uint32_t kScanMs = 10000;
 constexpr int kStateWaitMs = 1500;
+constexpr int kPrinterDots = 384;
 const QString kVirtual = QStringLiteral("virtual");
 const QString kDefaultVirtualOut = QStringLiteral("virtueller-druck.png");
 
@@ -24,6 +26,7 @@ struct TJobs {
     size_t Count = 1;
     std::function<void(TNimboBle&, size_t)> Start;
     std::function<int(size_t, int64_t, int64_t)> Percent;  // empty: the bar shows each job's bytes
+    std::function<void()> Done;                            // after each job; empty: nothing
 };
 
 void RunSession(TBleManager& Manager, const QString& Address, const QString& NameFilter,
@@ -38,21 +41,9 @@ void RunSession(TBleManager& Manager, const QString& Address, const QString& Nam
         if (Jobs.Percent)
             session.SetProgressPercent([&Jobs, j](int64_t Sent, int64_t Total) { return Jobs.Percent(j, Sent, Total); });
         session.Print([&Jobs, j](TNimboBle& Link) { Jobs.Start(Link, j); }, j + 1 == Jobs.Count);
+        if (Jobs.Done)
+            Jobs.Done();
     }
-}
-
-// What the printer put on paper, all jobs one below the other.
-template <class TPrint, class F>
-TNbMonoImage JoinPrints(const std::vector<TPrint>& Prints, F&& Paper)
-{
-    if (Prints.empty())
-        throw std::runtime_error("Der virtuelle Drucker hat keinen vollständigen Druck erhalten");
-    if (Prints.size() == 1)
-        return Paper(Prints.front());
-    std::vector<TNbMonoImage> parts;
-    for (const TPrint& p : Prints)
-        parts.push_back(Paper(p));
-    return StackMonoImages(parts, 0);
 }
 
 } // namespace
@@ -83,52 +74,68 @@ TCliPrinterTarget CliPrinterTarget(const TCliArgs& A, const TAppSettings& Settin
     return t;
 }
 
-void RunPrinterJob(const TCliPrinterTarget& Target, const TCliPrintValues& Values, TCliStreams& S,
-                   const std::function<void(TNimboBle&)>& Start)
+QStringList RunPrinterJob(const TCliPrinterTarget& Target, const TCliPrintValues& Values, TCliStreams& S,
+                          const std::function<void(TNimboBle&)>& Start)
 {
-    RunPrinterJobs(Target, Values, S, 1, [&Start](TNimboBle& Link, size_t) { Start(Link); }, nullptr);
+    return RunPrinterJobs(Target, Values, S, 1, [&Start](TNimboBle& Link, size_t) { Start(Link); }, nullptr);
 }
 
-void RunPrinterJobs(const TCliPrinterTarget& Target, const TCliPrintValues& Values, TCliStreams& S, size_t Jobs,
-                    const std::function<void(TNimboBle&, size_t)>& Start,
-                    const std::function<int(size_t, int64_t, int64_t)>& Percent)
+QStringList RunPrinterJobs(const TCliPrinterTarget& Target, const TCliPrintValues& Values, TCliStreams& S, size_t Jobs,
+                           const std::function<void(TNimboBle&, size_t)>& Start,
+                           const std::function<int(size_t, int64_t, int64_t)>& Percent)
 {
-    const TJobs jobs{Jobs, Start, Percent};
+    const TJobs jobs{Jobs, Start, Percent, nullptr};
     if (!Target.Virtual) {
         TBluezManager manager;
         RunSession(manager, Target.Address, Target.Name, Values, S, jobs);
-        return;
+        return {};
     }
 
+    // The folder is checked before the first packet, and each job's paper
+    // leaves the simulated printer as soon as it is printed.
+    TVirtualPaper paper(Target.VirtualOut, Jobs);
     TSimBleManager manager;
-    TNbMonoImage printed;
     QString summary;
     if (Target.Protocol == TCliProtocol::V5X) {
         auto model = std::make_shared<TSimMxwPrinter>(Target.Name.toStdString());
         manager.AddPrinter(model);
-        RunSession(manager, QString::fromStdString(model->Address()), QString(), Values, S, jobs);
-        const std::vector<TSimV5XPrint> prints = model->Prints();
-        printed = JoinPrints(prints, [](const TSimV5XPrint& p) { return p.Raster; });
-        summary = QStringLiteral("Dichte %1 %").arg(prints.back().Density);
+        int density = 0;
+        TJobs taking = jobs;
+        taking.Done = [&] {
+            for (TSimV5XPrint& p : model->TakePrints()) {
+                density = p.Density;
+                paper.Add(std::move(p.Raster));
+            }
+        };
+        RunSession(manager, QString::fromStdString(model->Address()), QString(), Values, S, taking);
+        summary = QStringLiteral("Dichte %1 %").arg(density);
     } else {
         auto model = std::make_shared<TSimMxPrinter>(Target.Name.toStdString());
         manager.AddPrinter(model);
-        RunSession(manager, QString::fromStdString(model->Address()), QString(), Values, S, jobs);
-        const std::vector<TSimV5GPrint> prints = model->Prints();
-        printed = JoinPrints(prints, [](const TSimV5GPrint& p) { return AppendBlankRows(p.Raster, p.FeedLines); });
-        const TSimV5GPrint& p = prints.back();
+        TSimV5GPrint last;
+        TJobs taking = jobs;
+        taking.Done = [&] {
+            for (TSimV5GPrint& p : model->TakePrints()) {
+                paper.Add(AppendBlankRows(p.Raster, p.FeedLines));
+                p.Raster = TNbMonoImage{};
+                last = std::move(p);
+            }
+        };
+        RunSession(manager, QString::fromStdString(model->Address()), QString(), Values, S, taking);
         summary = QStringLiteral("Vorschub %1 Zeilen, Energie %2, Qualität %3, Geschwindigkeit %4")
-                      .arg(p.FeedLines)
-                      .arg(p.Energy)
-                      .arg(p.Quality)
-                      .arg(p.Speed);
+                      .arg(last.FeedLines)
+                      .arg(last.Energy)
+                      .arg(last.Quality)
+                      .arg(last.Speed);
     }
     if (Jobs > 1)
         summary += QStringLiteral(", %1 Aufträge").arg(Jobs);
-    SavePng(MonoToImage(printed), Target.VirtualOut);
+    const QStringList files = paper.Finish();
+    const QString where = files.size() == 1 ? files.front()
+                                            : QStringLiteral("%1 … %2 (%3 Bilder)").arg(files.front(), files.back()).arg(files.size());
     WriteLine(S.Out, QStringLiteral("Virtueller Drucker %1: %2 × %3 Punkte (%4) → %5")
-                         .arg(Target.Name, QString::number(printed.Width), QString::number(printed.Height),
-                              summary, Target.VirtualOut));
+                         .arg(Target.Name, QString::number(kPrinterDots), QString::number(paper.Rows()), summary, where));
+    return files;
 }
 
 void StartRasterJob(TNimboBle& Link, const TNbMonoImage& Raster, const TCliPrintValues& Values, bool Last)

@@ -7,6 +7,7 @@
 #include "cli/cli_print_values.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -31,16 +32,18 @@ TCliPrinterTarget CliPrinterTarget(const TCliArgs& A, const TAppSettings& Settin
 
 // Connects to the target, asks a V5G printer for its state, runs the job
 // that Start begins and, for a virtual printer, writes what it printed.
-void RunPrinterJob(const TCliPrinterTarget& Target, const TCliPrintValues& Values, TCliStreams& S,
-                   const std::function<void(TNimboBle&)>& Start);
+// Returns the files a virtual printer wrote (none for a real printer).
+QStringList RunPrinterJob(const TCliPrinterTarget& Target, const TCliPrintValues& Values, TCliStreams& S,
+                          const std::function<void(TNimboBle&)>& Start);
 
 // Several jobs over one connection, one after another: Start(link, j) begins
 // job j of Jobs. Percent(j, sent, total) gives the progress of the whole
 // run from the running job's bytes. A virtual printer writes all it printed,
-// one job below the other.
-void RunPrinterJobs(const TCliPrinterTarget& Target, const TCliPrintValues& Values, TCliStreams& S, size_t Jobs,
-                    const std::function<void(TNimboBle&, size_t)>& Start,
-                    const std::function<int(size_t, int64_t, int64_t)>& Percent);
+// one job below the other, or one picture per job when that would be long
+// (TVirtualPaper); its folder is checked before anything is printed.
+QStringList RunPrinterJobs(const TCliPrinterTarget& Target, const TCliPrintValues& Values, TCliStreams& S, size_t Jobs,
+                           const std::function<void(TNimboBle&, size_t)>& Start,
+                           const std::function<int(size_t, int64_t, int64_t)>& Percent);
 
 // Starts a raster as the protocol of the run wants it. Only the last job of
 // a batch feeds the paper out, so the labels follow each other as in one job.

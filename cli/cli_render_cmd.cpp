@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <stdexcept>
 
 namespace {
 
@@ -34,10 +35,28 @@ QString NumberedName(const QString& Out, int Number, int Largest)
     return QStringLiteral("%1-%2.%3").arg(stem).arg(Number, width, 10, QLatin1Char('0')).arg(suffix);
 }
 
+// Rows of Count labels one below the other with their gaps.
+int64_t StackedRows(int64_t Count, const TLabelDoc& Doc, int32_t GapDots)
+{
+    return Count * PrintedLabelRows(Doc) + (Count - 1) * std::max(GapDots, 0);
+}
+
 void RenderMerge(const TCliArgs& A, TCliStreams& S, const TLabelDoc& Doc, const TCliMerge& M,
                  const TCliPrintValues& Values, const QString& Out)
 {
     if (!A.Has(QStringLiteral("--each"))) {
+        // The whole batch is one picture: its length is weighed before a
+        // single label is drawn, and the message speaks of the batch.
+        const int64_t labels = static_cast<int64_t>(M.Records.size()) * Values.Copies;
+        const int64_t rows = StackedRows(labels, Doc, Values.GapDots());
+        if (rows > kMaxPngRows)
+            throw std::runtime_error(QStringLiteral("Die Serie aus %1 Etiketten wäre mit %2 Punktzeilen zu lang für ein "
+                                                    "Bild (höchstens %3) – mit --each wird jeder Datensatz ein eigenes "
+                                                    "Bild, mit --records eine kleinere Auswahl")
+                                         .arg(labels)
+                                         .arg(rows)
+                                         .arg(kMaxPngRows)
+                                         .toStdString());
         const TBatchPlan plan(M.Records, Values.Copies, PrintedLabelRows(Doc), Values.GapDots(),
                               std::numeric_limits<int64_t>::max(), kMaxStackedRows);
         const QImage picture = MonoToImage(RenderBatchJob(Doc, M.Table.get(), plan, 0));
@@ -50,6 +69,7 @@ void RenderMerge(const TCliArgs& A, TCliStreams& S, const TLabelDoc& Doc, const 
         return;
     }
     const int largest = *std::max_element(M.Records.begin(), M.Records.end());
+    CheckPngRows(StackedRows(Values.Copies, Doc, Values.GapDots()), NumberedName(Out, largest, largest));
     for (const int n : M.Records) {
         const TBatchPlan plan({n}, Values.Copies, PrintedLabelRows(Doc), Values.GapDots(),
                               std::numeric_limits<int64_t>::max(), kMaxStackedRows);
@@ -92,10 +112,12 @@ void CmdRender(const TCliArgs& A, TCliStreams& S)
         }
     }
     QImage picture;
-    if (screen)
+    if (screen) {
         picture = doc->RenderBitmap(false, 1);
-    else
+    } else {
+        CheckPngRows(StackedRows(values.Copies, *doc, values.GapDots()), out);
         picture = MonoToImage(RenderCopies(*doc, values.Copies, values.GapDots()));
+    }
     SavePng(picture, out);
     WriteLine(S.Out, QStringLiteral("%1: %2 × %3 Punkte").arg(out, QString::number(picture.width()), QString::number(picture.height())));
 }

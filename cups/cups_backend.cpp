@@ -146,7 +146,7 @@ void PrintLabels(const TCupsDeviceUri& Uri, const TCliPrintValues& Values, TCups
     TCupsMessageStream info("INFO");
     TCupsStatus status;
     TCliStreams streams{info, info, false, &status};
-    RunPrinterJobs(
+    const QStringList written = RunPrinterJobs(
         target, Values, streams, jobs.size(),
         [&](TNimboBle& Link, size_t Job) {
             // Drawn only now: one job's labels in memory at a time.
@@ -158,8 +158,8 @@ void PrintLabels(const TCupsDeviceUri& Uri, const TCliPrintValues& Values, TCups
             const int64_t inJob = Total > 0 ? std::clamp<int64_t>(Sent, 0, Total) * rows / Total : 0;
             return static_cast<int>((before[Job] + inJob) * 100 / std::max<int64_t>(total, 1));
         });
-    if (Uri.Virtual)
-        KeepReadable(target.VirtualOut);
+    for (const QString& file : written)
+        KeepReadable(file);
     for (size_t i = 1; i <= heights.size(); ++i)
         CupsMessage("PAGE", QStringLiteral("%1 1").arg(i));
 }

@@ -4,6 +4,8 @@
 #include "editor/label_main_form.h"
 #include "model/label_doc.h"
 
+#include <QScrollArea>
+
 #include <QPlainTextEdit>
 #include <algorithm>
 

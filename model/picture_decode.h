@@ -14,9 +14,9 @@ class QImageReader;
 // decoder cannot read.
 QImage DecodeChecked(QImageReader& Reader, const QString& What, const QString& FailText);
 
-// Raises "... ist zu groß (W × H Pixel)" when W × H × 4 bytes exceed the
-// allocation limit in force.
-void CheckPictureSize(int W, int H, const QString& What);
+// Raises "... ist zu groß (W × H Pixel)" when W × H × BytesPerPixel (at
+// least 4) bytes exceed the allocation limit in force.
+void CheckPictureSize(int W, int H, const QString& What, int BytesPerPixel = 4);
 
 // An opaque Format_RGB32 copy: the picture drawn onto white.
 QImage OnWhite(const QImage& Src);

@@ -117,6 +117,12 @@ std::vector<TSimV5GPrint> TSimMxPrinter::Prints() const
     return FDecoder.Prints();
 }
 
+std::vector<TSimV5GPrint> TSimMxPrinter::TakePrints()
+{
+    std::lock_guard lock(FMutex);
+    return FDecoder.TakePrints();
+}
+
 TSimV5GPrint TSimMxPrinter::Current() const
 {
     std::lock_guard lock(FMutex);

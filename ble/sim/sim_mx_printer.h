@@ -30,6 +30,9 @@ public:
     void Resume();
 
     std::vector<TSimV5GPrint> Prints() const; // completed jobs (image end seen)
+    // The completed jobs, handed over and forgotten: a long run of jobs
+    // then needs the memory of one.
+    std::vector<TSimV5GPrint> TakePrints();
     TSimV5GPrint Current() const;             // job being received
     int FrameErrors() const;
     int Pauses() const;

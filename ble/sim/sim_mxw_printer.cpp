@@ -1,5 +1,7 @@
 #include "ble/sim/sim_mxw_printer.h"
 
+#include <utility>
+
 #include "ble/gatt_text.h"
 #include "protocol/frame.h"
 
@@ -132,6 +134,12 @@ std::vector<TSimV5XPrint> TSimMxwPrinter::Prints() const
 {
     std::lock_guard lock(FMutex);
     return FPrints;
+}
+
+std::vector<TSimV5XPrint> TSimMxwPrinter::TakePrints()
+{
+    std::lock_guard lock(FMutex);
+    return std::exchange(FPrints, {});
 }
 
 int TSimMxwPrinter::StartCommands() const

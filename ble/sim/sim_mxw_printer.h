@@ -33,6 +33,8 @@ public:
     void Resume();
 
     std::vector<TSimV5XPrint> Prints() const; // jobs closed by the end command
+    // The closed jobs, handed over and forgotten.
+    std::vector<TSimV5XPrint> TakePrints();
     int StartCommands() const;
     int64_t ImageBytesOutsideJob() const;     // data that came with no accepted start
     int Errors() const;                       // commands it could not read

@@ -6,6 +6,7 @@
 #include "protocol/nimbo_protocol.h"
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 struct TSimV5GPrint {
@@ -35,6 +36,8 @@ public:
     bool Apply(const TFrame& frame);
 
     const std::vector<TSimV5GPrint>& Prints() const { return FPrints; }
+    // Hands the completed jobs over and forgets them.
+    std::vector<TSimV5GPrint> TakePrints() { return std::exchange(FPrints, {}); }
     const TSimV5GPrint& Current() const { return FCurrent; }
     int FrameErrors() const { return FErrors; }
 
