@@ -6,6 +6,7 @@
 #include "cli/cli_usage.h"
 
 #include <exception>
+#include <new>
 #include <ostream>
 
 namespace {
@@ -50,6 +51,10 @@ int RunCli(const QStringList& Args, TCliStreams& S)
         S.Err << "pellwerk-cli: " << e.what() << "\n\n" << CliUsage(QString::fromStdString(e.Command())).toStdString();
         S.Err.flush();
         return kExitUsage;
+    } catch (const std::bad_alloc&) {
+        S.Err << "pellwerk-cli: Nicht genug Arbeitsspeicher – abgebrochen\n";
+        S.Err.flush();
+        return kExitFailed;
     } catch (const std::exception& e) {
         S.Err << "pellwerk-cli: " << e.what() << '\n';
         S.Err.flush();

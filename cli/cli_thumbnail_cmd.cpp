@@ -8,14 +8,22 @@
 #include "cli/cli_commands.h"
 #include "cli/cli_error.h"
 #include "cli/cli_files.h"
-#include "cli/cli_label.h"
 #include "cli/cli_thumbnail.h"
 #include "model/label_doc.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
+#include <stdexcept>
+
+#ifdef __unix__
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
 
 QSize ThumbnailSize(const QSize& Picture, int Size)
 {
@@ -27,6 +35,101 @@ QSize ThumbnailSize(const QSize& Picture, int Size)
     return Picture.width() >= Picture.height() ? QSize(Size, scaled(Picture.height()))
                                                : QSize(scaled(Picture.width()), Size);
 }
+
+namespace {
+
+[[noreturn]] void NotLoaded(const QString& Path, const QString& Reason)
+{
+    throw std::runtime_error(
+        QStringLiteral("Etikett \"%1\" konnte nicht geladen werden: %2").arg(Path, Reason).toStdString());
+}
+
+}  // namespace
+
+QImage LabelThumbnail(const QByteArray& Bytes, const QString& Name, int Size)
+{
+    TLabelDoc doc;
+    try {
+        doc.LoadFromBytes(Bytes, Name);
+        CheckRenderBudget(doc, kThumbnailRenderBudget);
+    } catch (const std::exception& e) {
+        NotLoaded(Name, QString::fromUtf8(e.what()));
+    }
+    const QImage picture = doc.RenderBitmap(false, 1);
+    const QSize target = ThumbnailSize(picture.size(), Size);
+    return picture.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+namespace {
+
+// Whatever the weighing misses ends at the budget's time and memory: the
+// process stops itself with a message after its CPU seconds, and asks for
+// no more address space than allowed. AddressSanitizer reserves terabytes
+// of address space for itself, so that limit stays off under it.
+class TThumbnailLimits {
+public:
+    TThumbnailLimits()
+    {
+#ifdef __unix__
+        if (getrlimit(RLIMIT_CPU, &FOldCpu) == 0) {
+            rlimit cpu = FOldCpu;
+            cpu.rlim_cur = std::min<rlim_t>(FOldCpu.rlim_max, kThumbnailCpuSeconds);
+            FCpu = setrlimit(RLIMIT_CPU, &cpu) == 0;
+            std::signal(SIGXCPU, OutOfTime);
+        }
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+        rlimit as{};
+        if (getrlimit(RLIMIT_AS, &as) == 0 && (as.rlim_cur == RLIM_INFINITY || as.rlim_cur > rlim_t(kThumbnailMaxAddressBytes))) {
+            as.rlim_cur = static_cast<rlim_t>(kThumbnailMaxAddressBytes);
+            setrlimit(RLIMIT_AS, &as);
+        }
+#endif
+#endif
+    }
+    // Writing the finished picture is not cut short.
+    ~TThumbnailLimits()
+    {
+#ifdef __unix__
+        if (FCpu)
+            setrlimit(RLIMIT_CPU, &FOldCpu);
+#endif
+    }
+    TThumbnailLimits(const TThumbnailLimits&) = delete;
+    TThumbnailLimits& operator=(const TThumbnailLimits&) = delete;
+
+private:
+#ifdef __unix__
+    static void OutOfTime(int)
+    {
+        static const char kMsg[] = "pellwerk-cli: Das Vorschaubild braucht mehr Rechenzeit, als ihm zusteht – abgebrochen\n";
+        [[maybe_unused]] const ssize_t n = write(STDERR_FILENO, kMsg, sizeof kMsg - 1);
+        _exit(1);
+    }
+    rlimit FOldCpu{};
+    bool FCpu = false;
+#endif
+};
+
+QByteArray ReadLabelForThumbnail(const QString& Path)
+{
+    const QFileInfo info(Path);
+    if (!info.exists())
+        NotLoaded(Path, QStringLiteral("Die Datei wurde nicht gefunden"));
+    if (!info.isFile())
+        NotLoaded(Path, QStringLiteral("Das ist keine gewöhnliche Datei"));
+    if (info.size() > kThumbnailMaxFileBytes)
+        NotLoaded(Path, QStringLiteral("Die Datei ist für ein Vorschaubild zu groß (höchstens %1 MB)")
+                            .arg(kThumbnailMaxFileBytes / (1024 * 1024)));
+    QFile f(Path);
+    QByteArray bytes;
+    if (f.open(QIODevice::ReadOnly))
+        bytes = f.read(kThumbnailMaxFileBytes + 1);
+    if (!f.isOpen() || f.error() != QFileDevice::NoError || bytes.size() > kThumbnailMaxFileBytes)
+        NotLoaded(Path, QStringLiteral("Die Datei kann nicht gelesen werden"));
+    return bytes;
+}
+
+}  // namespace
 
 void CmdThumbnail(const TCliArgs& A, TCliStreams&)
 {
@@ -40,8 +143,10 @@ void CmdThumbnail(const TCliArgs& A, TCliStreams&)
                             .toStdString(),
                         "thumbnail");
 
-    const std::unique_ptr<TLabelDoc> doc = LoadLabelFile(A.Plain[0]);
-    const QImage picture = doc->RenderBitmap(false, 1);
-    const QSize target = ThumbnailSize(picture.size(), size);
-    SavePng(picture.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation), A.Plain[1]);
+    QImage thumbnail;
+    {
+        const TThumbnailLimits limits;
+        thumbnail = LabelThumbnail(ReadLabelForThumbnail(A.Plain[0]), A.Plain[0], size);
+    }
+    SavePng(thumbnail, A.Plain[1]);
 }

@@ -9,7 +9,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QBuffer>
+#include <QElapsedTimer>
 #include <QImage>
+
+#include <functional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -133,6 +138,93 @@ TEST_F(CliThumbnail, RefusedInputWritesNoPicture)
         EXPECT_EQ(r.ExitCode, c.ExitCode);
         EXPECT_TRUE(r.Err.contains(c.Message)) << r.Err.toStdString();
         EXPECT_FALSE(QFileInfo::exists(HomePath("t.png")));
+    }
+}
+
+// Labels as a downloads folder may hold them, each beyond one line of the
+// budget: refused at once with a German message, nothing written, and the
+// next label gets its picture.
+TEST_F(CliThumbnail, LabelsBeyondTheBudgetFailFastAndWriteNothing)
+{
+    const auto Saved = [this](const QString& FileName, const std::function<void(TLabelDoc&)>& Fill) {
+        TLabelDoc d;
+        d.LengthMm = 200;
+        Fill(d);
+        const QString path = Files.filePath(FileName);
+        d.SaveToFile(path);
+        return path;
+    };
+    const auto Add = [](TLabelDoc& d, TElemKind Kind, int W, int H, int Rotation = 0) {
+        auto e = std::make_unique<TLabelElement>(Kind);
+        e->W = W;
+        e->H = H;
+        e->Rotation = Rotation;
+        return d.Elements.Add(std::move(e));
+    };
+    struct TCase {
+        const char* Label;
+        QString File;
+        const char* Want;
+    };
+    const TCase cases[] = {
+        {"many small elements",
+         Saved("viele.pellwerk", [&](TLabelDoc& d) { for (int i = 0; i < 1200; ++i) Add(d, ekRect, 10, 10); }),
+         "1200 Elemente (höchstens 1000)"},
+        {"turned texts far larger than the label",
+         Saved("gedreht.pellwerk",
+               [&](TLabelDoc& d) {
+                   for (int i = 0; i < 40; ++i)
+                       Add(d, ekText, 3000, 2500, 90)->Text = QStringLiteral("Hallo");
+               }),
+         "Elemente mit zusammen mehr als 100 Millionen Punkten"},
+        {"one text without a break point",
+         Saved("text.pellwerk", [&](TLabelDoc& d) { Add(d, ekText, 300, 100)->Text = QString(150000, QLatin1Char('W')); }),
+         "mehr als 100000 Zeichen Text"},
+        {"a background whose header promises 9000 x 9000 pixels",
+         Saved("hintergrund.pellwerk",
+               [&](TLabelDoc& d) {
+                   QImage big(9000, 9000, QImage::Format_Mono);
+                   big.fill(0);
+                   QByteArray png;
+                   QBuffer buf(&png);
+                   buf.open(QIODevice::WriteOnly);
+                   big.save(&buf, "png");
+                   d.SetBgPng(png);
+                   d.BgPreset = bpImage;
+               }),
+         "Bilder mit zusammen mehr als 40 Millionen Pixeln"},
+        {"a file larger than a label can sensibly be",
+         [this] {
+             const QString path = Files.filePath("riesig.pellwerk");
+             QFile f(path);
+             EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+             EXPECT_TRUE(f.resize(kThumbnailMaxFileBytes + 1));
+             return path;
+         }(),
+         "zu groß (höchstens 16 MB)"},
+        {"a pipe",
+         [this] {
+             const QString path = Files.filePath("pipe.pellwerk");
+             EXPECT_EQ(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+             return path;
+         }(),
+         "keine gewöhnliche Datei"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Label);
+        QElapsedTimer clock;
+        clock.start();
+        const TCliResult r = Run({"thumbnail", c.File, HomePath("t.png"), "256"});
+        // Far below the budget's ten seconds of drawing: refused before it.
+        EXPECT_LT(clock.elapsed(), 10000);
+        EXPECT_EQ(r.ExitCode, 1);
+        EXPECT_TRUE(r.Err.contains(QString::fromUtf8(c.Want))) << r.Err.toStdString();
+        EXPECT_TRUE(r.Err.contains(QStringLiteral("konnte nicht geladen werden"))) << r.Err.toStdString();
+        EXPECT_TRUE(QDir(Home.path()).entryList({QStringLiteral("t.png*")}, QDir::Files).isEmpty());
+        const TCliResult next = Run({"thumbnail", WriteLabel("danach.pellwerk", 30, false), HomePath("t.png"), "256"});
+        EXPECT_EQ(next.ExitCode, 0) << next.Err.toStdString();
+        EXPECT_EQ(QImage(HomePath("t.png")).size(), QSize(256, 160));
+        QFile::remove(HomePath("t.png"));
     }
 }
 
