@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QPushButton>
 
 QString QtFileFilter(const QString& Filter)
 {
@@ -74,4 +75,19 @@ bool TQtDialogs::ChooseItem(QWidget* parent, const QString& caption, const QStri
         return false;
     Index = Items.indexOf(answer);
     return Index >= 0;
+}
+
+std::optional<bool> TQtDialogs::AskRestore(QWidget* parent, const QString& text)
+{
+    QMessageBox box(QMessageBox::Question, QApplication::applicationDisplayName(), text, QMessageBox::NoButton, parent);
+    box.setTextFormat(Qt::PlainText);
+    QPushButton* restore = box.addButton(QStringLiteral("Wiederherstellen"), QMessageBox::AcceptRole);
+    QPushButton* discard = box.addButton(QStringLiteral("Verwerfen"), QMessageBox::DestructiveRole);
+    box.setDefaultButton(restore);
+    box.exec();
+    if (box.clickedButton() == restore)
+        return true;
+    if (box.clickedButton() == discard)
+        return false;
+    return std::nullopt;
 }

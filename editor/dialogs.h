@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <exception>
+#include <optional>
 
 class QWidget;
 
@@ -29,6 +30,9 @@ public:
     // and the choice on exit.
     virtual bool ChooseItem(QWidget* parent, const QString& caption, const QString& prompt, const QStringList& Items,
                             int& Index) = 0;
+    // "Wiederherstellen" / "Verwerfen" for a recovery copy: true restores;
+    // closing the box keeps the copy for the next start (nullopt).
+    virtual std::optional<bool> AskRestore(QWidget* parent, const QString& text) = 0;
 };
 
 // "Bild konnte nicht geladen werden:", a line break and the reason.
@@ -51,4 +55,5 @@ public:
     QString OpenFile(QWidget* parent, const QString& title, const QString& filter) override;
     bool ChooseItem(QWidget* parent, const QString& caption, const QString& prompt, const QStringList& Items,
                     int& Index) override;
+    std::optional<bool> AskRestore(QWidget* parent, const QString& text) override;
 };

@@ -48,6 +48,7 @@ class TBleDevice;
 class TBleManager;
 class TNimboBle;
 class TPrinterSetupForm;
+class TRecoveryStore;
 class TTimeSource;
 struct TNbMonoImage;
 
@@ -64,6 +65,10 @@ struct TMainFormDeps {
     int ScanTimerMs = 11000;
     // Where template thumbnails are kept between runs; empty: the user's cache folder.
     QString ThumbnailCacheDir;
+    // Where recovery copies are kept; empty: the user's state folder.
+    QString RecoveryDir;
+    // How long after a change the recovery copy is written, in ms.
+    int RecoveryDelayMs = 3000;
 };
 
 class TLabelMainForm : public QWidget {
@@ -138,6 +143,11 @@ public:
     // The keyboard acts on the label, not on the control that comes first in
     // the tab order: Ctrl+A and Delete must not empty the zoom box.
     void FocusCanvas();
+    // The recovery copy: written a few seconds after a change while the
+    // label has unsaved changes, removed once it has none (recovery.cpp).
+    void ScheduleRecoveryCopy();
+    void UpdateRecoveryCopy();
+    void OfferRecovery();
 
     // Several elements at once. FSel stays the primary element (the one the
     // properties panel and the handles belong to); the set holds it and the
@@ -368,6 +378,10 @@ private:
     // list of paths to keep in step.
     TTemplateBrowser* FTemplates = nullptr;
     QString FThumbCacheDir;
+    std::unique_ptr<TRecoveryStore> FRecovery;
+    QTimer* FRecoveryTimer = nullptr;
+    QString FRecoveryDir;
+    int FRecoveryDelayMs = 3000;
     QScrollArea* Scroll = nullptr;
     TPaintBox* PaintBox = nullptr;
     TStatusBar* Status = nullptr;

@@ -4,6 +4,7 @@
 #include "merge/batch_run.h"
 #include "editor/label_main_form.h"
 #include "editor/paint_box.h"
+#include "editor/recovery_copy.h"
 #include "editor/template_browser.h"
 #include "model/builtin_templates.h"
 #include "model/label_doc.h"
@@ -17,6 +18,7 @@
 #include <QIcon>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
 #include <algorithm>
 #include <exception>
 #include <chrono>
@@ -31,6 +33,8 @@ TLabelMainForm::TLabelMainForm(const TMainFormDeps& deps, QWidget* parent)
     FLinkTime = deps.LinkTime;
     FScanTimerMs = deps.ScanTimerMs;
     FThumbCacheDir = deps.ThumbnailCacheDir;
+    FRecoveryDir = deps.RecoveryDir;
+    FRecoveryDelayMs = deps.RecoveryDelayMs;
     if (!FDialogs) {
         FOwnDialogs = std::make_unique<TQtDialogs>();
         FDialogs = FOwnDialogs.get();
@@ -98,6 +102,14 @@ void TLabelMainForm::FormCreate()
     RefreshAll();
     FocusCanvas();
     StartAutoConnect();
+
+    // Work a crash took away is offered back once the window is on screen.
+    FRecovery = std::make_unique<TRecoveryStore>(FRecoveryDir);
+    FRecoveryTimer = new QTimer(this);
+    FRecoveryTimer->setSingleShot(true);
+    FRecoveryTimer->setInterval(FRecoveryDelayMs);
+    connect(FRecoveryTimer, &QTimer::timeout, this, [this] { UpdateRecoveryCopy(); });
+    QMetaObject::invokeMethod(this, [this] { OfferRecovery(); }, Qt::QueuedConnection);
 }
 
 void TLabelMainForm::PrepareTemplateFolder()
@@ -201,6 +213,12 @@ void TLabelMainForm::closeEvent(QCloseEvent* e)
 
 void TLabelMainForm::FormDestroy()
 {
+    // The window goes away in order: no copy of its label is needed any more.
+    if (FRecoveryTimer)
+        FRecoveryTimer->stop();
+    if (FRecovery)
+        FRecovery->Remove();
+    FRecovery.reset();
     // The link goes first: it disconnects, and no event of it reaches the
     // window after this.
     FPrinter.reset();

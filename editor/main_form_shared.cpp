@@ -25,6 +25,7 @@ void TLabelMainForm::DocChanged()
 {
     FDoc->Modified = true;
     UpdateTitle();
+    ScheduleRecoveryCopy();
     if (PnlData)
         PnlData->SyncWithDoc();
     RepaintCanvas();

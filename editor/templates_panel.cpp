@@ -137,6 +137,7 @@ void TLabelMainForm::OpenTemplate(const QString& FileName)
     FSettings->LastTemplate = FileName;
     RefreshAll();
     FocusCanvas();
+    UpdateRecoveryCopy();
     SetStatus(3, QStringLiteral("Vorlage geladen: ") + FDoc->Name);
 }
 
@@ -148,6 +149,7 @@ void TLabelMainForm::NewLabel()
     ResetEditState();
     RefreshAll();
     FocusCanvas();
+    UpdateRecoveryCopy();
     SetStatus(3, QStringLiteral("Neues Etikett – Elemente über die Werkzeugleiste einfügen"));
 }
 
@@ -158,6 +160,7 @@ void TLabelMainForm::SaveLabel()
         return;
     }
     FDoc->SaveToFile(FDoc->FileName);
+    UpdateRecoveryCopy();
     FSettings->LastTemplate = FDoc->FileName;
     LoadTemplates();
     UpdateTitle();
@@ -186,6 +189,7 @@ void TLabelMainForm::SaveLabelAs()
         FDoc->Name = oldName;
         throw;
     }
+    UpdateRecoveryCopy();
     FSettings->LastTemplate = path;
     LoadTemplates();
     ShowLabelProps();

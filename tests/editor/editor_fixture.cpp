@@ -1,5 +1,7 @@
 #include "editor_fixture.h"
 
+#include "editor/recovery_copy.h"
+
 #include "editor/template_browser.h"
 #include "settings/app_settings.h"
 
@@ -91,9 +93,22 @@ bool TScriptedDialogs::ChooseItem(QWidget*, const QString& caption, const QStrin
     return true;
 }
 
+std::optional<bool> TScriptedDialogs::AskRestore(QWidget*, const QString& text)
+{
+    Shown << QStringLiteral("restore: ") + text;
+    if (Restore.empty()) {
+        ADD_FAILURE() << "unexpected recovery question: " << text.toStdString();
+        return std::nullopt;
+    }
+    const std::optional<bool> a = Restore.front();
+    Restore.pop_front();
+    return a;
+}
+
 void ResetDataFolder()
 {
     QDir(TAppSettings::AppDir()).removeRecursively();
+    QDir(TRecoveryStore::DefaultFolder()).removeRecursively();
     QDir(TThumbnailCache::DefaultFolder()).removeRecursively();
 }
 
@@ -133,6 +148,8 @@ TLabelMainForm& TEditorFixture::Create(bool show)
     deps.Dialogs = &Dialogs;
     deps.TickMs = [this] { return Now; };
     deps.Ble = &Ble;
+    deps.RecoveryDir = RecoveryDir;
+    deps.RecoveryDelayMs = RecoveryDelayMs;
     Form = std::make_unique<TLabelMainForm>(deps);
     if (show) {
         Form->show();

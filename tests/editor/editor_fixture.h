@@ -8,6 +8,7 @@
 
 #include <QStringList>
 #include <deque>
+#include <optional>
 #include <memory>
 
 // Records every box shown and answers from queues; an unexpected question
@@ -19,6 +20,7 @@ public:
     std::deque<std::pair<bool, QString>> Inputs;  // (ok, answer)
     std::deque<QString> Files;                   // empty string = cancelled
     std::deque<int> Choices;                     // index of the item chosen, -1 = cancelled
+    std::deque<std::optional<bool>> Restore;     // recovery copies: true restores, nullopt closes the box
     QStringList Shown;                           // "kind: text" of every box, in order
 
     TAnswer AskYesNoCancel(QWidget* parent, const QString& text) override;
@@ -30,6 +32,7 @@ public:
     QString OpenFile(QWidget* parent, const QString& title, const QString& filter) override;
     bool ChooseItem(QWidget* parent, const QString& caption, const QString& prompt, const QStringList& Items,
                     int& Index) override;
+    std::optional<bool> AskRestore(QWidget* parent, const QString& text) override;
 };
 
 // Empties the program's data folder and the thumbnail cache so every test
@@ -59,6 +62,8 @@ struct TEditorFixture {
     TScriptedDialogs Dialogs;
     uint64_t Now = 1000000;  // the clock the window reads, in ms
     TSimBleManager Ble;      // an empty radio: no printer around
+    QString RecoveryDir;     // empty: the state folder of the test's HOME
+    int RecoveryDelayMs = 3000;
     std::unique_ptr<TLabelMainForm> Form;
 
     // Creates (and shows) the window and waits for its templates list; call
