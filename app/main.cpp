@@ -32,8 +32,12 @@ int main(int argc, char** argv)
         return 0;
     }
     TSingleInstance instance(DefaultInstanceSocketPath());
-    if (instance.HandOverOrListen(args.File, kHandOverTimeoutMs))
+    if (instance.HandOverOrListen(args.File, kHandOverTimeoutMs)) {
+        if (instance.EditorBusy())
+            std::cerr << "pellwerk: Das laufende Pellwerk ist gerade beschäftigt; es öffnet die Datei, sobald es "
+                         "wieder bereit ist.\n";
         return 0;
+    }
 
     // BlueZ on the system bus; it outlives the window and so the printer link.
     TBluezManager ble;

@@ -6,6 +6,10 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
+#include <QDeadlineTimer>
+#include <QThread>
+
+#include <algorithm>
 
 #ifdef Q_OS_UNIX
 #include <unistd.h>
@@ -35,26 +39,50 @@ bool TSingleInstance::IsListening() const
 
 bool TSingleInstance::HandOverOrListen(const QString& FileName, int TimeoutMs)
 {
-    // Two starts at the same moment (a file manager opening several files)
-    // must not both find no editor and both listen: the lock makes "ask,
-    // else listen" one step. The lock of a start that crashed is taken over
-    // (its process is gone).
-    QLockFile lock(FSocketPath + QStringLiteral(".lock"));
-    lock.setStaleLockTime(0);
-    const bool locked = lock.tryLock(TimeoutMs);
-    switch (HandOver(FileName, TimeoutMs)) {
-    case THandOver::Accepted:
-        return true;
-    case THandOver::NoAnswer:
-        // Someone is there but hung: the name stays theirs.
-        return false;
-    case THandOver::NoEditor:
-        // What is left on the socket belongs to an editor that ended without
-        // cleaning up; only the holder of the lock may clear it away.
-        Listen(locked);
+    // The running editor holds the lock for its whole life: whoever gets it
+    // knows that no editor runs (the lock of one that crashed is taken over,
+    // its process being gone), and only then may a socket left on the name
+    // be cleared away. Two starts at the same moment cannot both get it.
+    FBusy = false;
+    auto lock = std::make_unique<QLockFile>(FSocketPath + QStringLiteral(".lock"));
+    lock->setStaleLockTime(0);
+    if (lock->tryLock(0)) {
+        FLock = std::move(lock);
+        Listen(true);
         return false;
     }
-    return false;
+    // An editor runs, or is starting and not yet listening: the file goes
+    // to it, and this start never opens a second editor nor takes its name.
+    QDeadlineTimer deadline(TimeoutMs);
+    for (;;) {
+        switch (HandOver(FileName, std::max<int>(1, static_cast<int>(deadline.remainingTime())))) {
+        case THandOver::Accepted:
+            return true;
+        case THandOver::NoAnswer:
+            // Busy: the request waits in its socket and is opened once the
+            // editor gets to it.
+            FBusy = true;
+            return true;
+        case THandOver::NoEditor:
+            break;
+        }
+        if (deadline.hasExpired()) {
+            FBusy = true;
+            return true;
+        }
+        // The holder of the lock may have ended meanwhile.
+        if (lock->tryLock(0)) {
+            FLock = std::move(lock);
+            Listen(true);
+            return false;
+        }
+        QThread::msleep(50);
+    }
+}
+
+bool TSingleInstance::EditorBusy() const
+{
+    return FBusy;
 }
 
 TSingleInstance::THandOver TSingleInstance::HandOver(const QString& FileName, int TimeoutMs)
@@ -69,8 +97,14 @@ TSingleInstance::THandOver TSingleInstance::HandOver(const QString& FileName, in
 #endif
     QLocalSocket socket;
     socket.connectToServer(FSocketPath);
-    if (!socket.waitForConnected(TimeoutMs))
-        return THandOver::NoEditor;
+    if (!socket.waitForConnected(TimeoutMs)) {
+        // Nobody listens there (yet); a full backlog or a timeout means an
+        // editor that is busy.
+        const auto error = socket.error();
+        return error == QLocalSocket::ServerNotFoundError || error == QLocalSocket::ConnectionRefusedError
+                   ? THandOver::NoEditor
+                   : THandOver::NoAnswer;
+    }
     QByteArray request;
     QDataStream out(&request, QIODevice::WriteOnly);
     out << kRequestMagic << FileName;

@@ -19,12 +19,16 @@ public:
     explicit TSingleInstance(QString ASocketPath, QObject* parent = nullptr);
     ~TSingleInstance() override;
 
-    // True when a running editor confirmed that it took FileName (empty: it
-    // only shows its window): this process should end. False otherwise; this
-    // process then listens for later starts when it can. Waits at most
-    // TimeoutMs for each step, so a hung editor cannot block a new start.
+    // True when an editor runs: it took FileName (empty: it only shows its
+    // window), or it is busy and finds the request when it gets to it
+    // (EditorBusy); this process should end either way, and never opens a
+    // second editor. False when no editor runs: this process holds the
+    // editor's lock from now on and listens for later starts. Waits at most
+    // about TimeoutMs.
     bool HandOverOrListen(const QString& FileName, int TimeoutMs);
     bool IsListening() const;
+    // The running editor did not answer in time.
+    bool EditorBusy() const;
 
 signals:
     // A later start asked for FileName (empty: only show the window).
@@ -37,7 +41,9 @@ private:
     void Receive(QLocalSocket* Socket);
 
     QString FSocketPath;
+    std::unique_ptr<QLockFile> FLock;  // held while this process is the editor
     std::unique_ptr<QLocalServer> FServer;
+    bool FBusy = false;
 };
 
 // The socket of this user: in XDG_RUNTIME_DIR when there is one (a folder

@@ -2,6 +2,7 @@
 
 #include "cli/cli_interrupt.h"
 #include "cli/cli_qt_messages.h"
+#include "model/render_cancel.h"
 
 #include <QLocale>
 
@@ -24,4 +25,6 @@ TCliApplication::TCliApplication(int& argc, char** argv) : QGuiApplication(Prepa
     setOrganizationName(QStringLiteral("MIRVO"));
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     InstallInterruptHandler();
+    // A cancel also stops a page that is being drawn.
+    SetRenderCancelCheck(InterruptRequested);
 }

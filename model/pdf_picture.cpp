@@ -2,7 +2,9 @@
 
 #include "model/model_error.h"
 #include "model/picture_decode.h"
+#include "model/render_cancel.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPainter>
 
@@ -19,6 +21,21 @@ QSizeF PageSizePt(const Poppler::Document& Doc, int Page)
 {
     const std::unique_ptr<Poppler::Page> P = Doc.page(Page - 1);
     return P ? P->pageSizeF() : QSizeF();
+}
+
+struct TDrawWatch {
+    QElapsedTimer Clock;
+    int LimitMs = 0;
+    bool TimedOut = false;
+    bool Cancelled = false;
+};
+
+bool ShouldStop(const QVariant& Closure)
+{
+    auto* W = reinterpret_cast<TDrawWatch*>(Closure.value<quintptr>());
+    W->Cancelled = W->Cancelled || RenderCancelled();
+    W->TimedOut = W->TimedOut || (W->LimitMs > 0 && W->Clock.elapsed() > W->LimitMs);
+    return W->Cancelled || W->TimedOut;
 }
 
 }  // namespace
@@ -69,9 +86,21 @@ QImage TPdfPicture::Render(QSize Dots) const
     const QSizeF Pt = P ? P->pageSizeF() : QSizeF();
     if (Pt.isEmpty())
         throw EModelError(QStringLiteral("%1 ist leer").arg(What));
-    // One resolution per axis puts the page onto exactly Dots.
+    // One resolution per axis puts the page onto exactly Dots. Poppler asks
+    // between drawing operations whether to go on: a page of nested forms
+    // that would take hours stops at the time limit, a cancel at once.
+    TDrawWatch Watch;
+    Watch.Clock.start();
+    Watch.LimitMs = PageTimeLimitMs();
     QImage Page = P->renderToImage(Dots.width() * 72.0 / Pt.width(), Dots.height() * 72.0 / Pt.height(), 0, 0,
-                                   Dots.width(), Dots.height());
+                                   Dots.width(), Dots.height(), Poppler::Page::Rotate0, nullptr, nullptr, ShouldStop,
+                                   QVariant::fromValue(reinterpret_cast<quintptr>(&Watch)));
+    if (Watch.Cancelled)
+        throw EModelError(RenderCancelledMessage());
+    if (Watch.TimedOut)
+        throw EModelError(QStringLiteral("%1 braucht zu lange zum Zeichnen (mehr als %2 s) und wird nicht gedruckt")
+                              .arg(What)
+                              .arg(Watch.LimitMs / 1000.0));
     if (Page.isNull())
         throw EModelError(QStringLiteral("%1 kann nicht gezeichnet werden").arg(What));
     if (Page.size() == Dots)

@@ -70,7 +70,7 @@ QByteArray SelfContainedSvg(const QByteArray& Bytes, const QString& AName)
         case QXmlStreamReader::StartElement: {
             W.writeStartElement(In.qualifiedName().toString());
             for (const QXmlStreamNamespaceDeclaration& N : In.namespaceDeclarations())
-                W.writeAttribute(N.prefix().isEmpty() ? QStringLiteral("xmlns") : QStringLiteral("xmlns:") + N.prefix(),
+                W.writeAttribute(N.prefix().isEmpty() ? QStringLiteral("xmlns") : QStringLiteral("xmlns:") + N.prefix().toString(),
                                  N.namespaceUri().toString());
             for (const QXmlStreamAttribute& A : In.attributes()) {
                 if (A.name() == QLatin1String("href") && !Inside(A.value()))

@@ -119,3 +119,41 @@ double DarkShare(const QImage& Img, const QRect& Rect)
             Dark += qGray(Img.pixel(X, Y)) < 128;
     return double(Dark) / (qint64(R.width()) * R.height());
 }
+
+QByteArray NestedFormsPdf(int Depth, int Fanout)
+{
+    // Objects: 1 catalog, 2 pages, 3 page, 4 page content, 5.. forms.
+    QList<QByteArray> Objects;
+    Objects << "<< /Type /Catalog /Pages 2 0 R >>";
+    Objects << "<< /Type /Pages /Kids [3 0 R] /Count 1 >>";
+    Objects << "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 136 100] /Contents 4 0 R "
+               "/Resources << /XObject << /F0 5 0 R >> >> >>";
+    const QByteArray PageContent = "/F0 Do";
+    Objects << "<< /Length " + QByteArray::number(PageContent.size()) + " >>\nstream\n" + PageContent + "\nendstream";
+    for (int Level = 0; Level < Depth; ++Level) {
+        const bool Last = Level + 1 == Depth;
+        QByteArray Content;
+        if (Last) {
+            Content = "0 0 1 1 re f";
+        } else {
+            for (int I = 0; I < Fanout; ++I)
+                Content += "/F Do ";
+        }
+        const QByteArray Resources = Last ? QByteArray() : "/Resources << /XObject << /F " + QByteArray::number(6 + Level) + " 0 R >> >> ";
+        Objects << "<< /Type /XObject /Subtype /Form /BBox [0 0 136 100] " + Resources + "/Length " +
+                       QByteArray::number(Content.size()) + " >>\nstream\n" + Content + "\nendstream";
+    }
+    QByteArray Pdf = "%PDF-1.4\n";
+    QList<qsizetype> Offsets;
+    for (int I = 0; I < Objects.size(); ++I) {
+        Offsets << Pdf.size();
+        Pdf += QByteArray::number(I + 1) + " 0 obj\n" + Objects[I] + "\nendobj\n";
+    }
+    const qsizetype Xref = Pdf.size();
+    Pdf += "xref\n0 " + QByteArray::number(Objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (const qsizetype O : Offsets)
+        Pdf += QByteArray::number(O).rightJustified(10, '0') + " 00000 n \n";
+    Pdf += "trailer\n<< /Size " + QByteArray::number(Objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
+           QByteArray::number(Xref) + "\n%%EOF\n";
+    return Pdf;
+}

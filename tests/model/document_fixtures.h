@@ -36,5 +36,10 @@ QByteArray PdfDocument(const std::vector<TPdfPageSpec>& Pages);
 // is not empty, so that no reader opens it without asking.
 QByteArray EncryptedPdf();
 
+// A small PDF whose one page draws a form that draws the next form Fanout
+// times, Depth forms deep, the last filling a square: Fanout^Depth fills
+// from a file of a few kilobytes.
+QByteArray NestedFormsPdf(int Depth, int Fanout);
+
 // The share of dark pixels (gray below 128) in Rect of Img, 0..1.
 double DarkShare(const QImage& Img, const QRect& Rect);

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QLockFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -15,6 +16,8 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -77,21 +80,72 @@ TEST_F(SingleInstance, WhatACrashedEditorLeftIsTakenOver)
     EXPECT_TRUE(next.IsListening());
 }
 
-TEST_F(SingleInstance, AnEditorThatDoesNotAnswerDoesNotBlockTheStart)
+// A running editor that cannot answer now: busy for longer than the start
+// waits, its socket's backlog full, or still starting and not listening
+// yet. The start ends without a second editor, and the running editor's
+// socket stays its own.
+TEST_F(SingleInstance, ABusyEditorKeepsItsNameAndGetsTheFileOnce)
 {
-    // Something accepts on the socket but never answers (a hung editor).
-    QLocalServer hung;
-    ASSERT_TRUE(hung.listen(Socket()));
-    bool handedOver = true;
-    bool listening = true;
-    RunInThread([&] {
-        TSingleInstance second(Socket());
-        handedOver = second.HandOverOrListen("/tmp/a.pellwerk", 200);
-        listening = second.IsListening();
-    });
-    EXPECT_FALSE(handedOver);
-    // The name is taken, so it cannot listen; the editor starts anyway.
-    EXPECT_FALSE(listening);
+    enum class TBusy { NoAnswer, BacklogFull, NotListeningYet };
+    const std::pair<const char*, TBusy> cases[] = {
+        {"accepts but does not answer", TBusy::NoAnswer},
+        {"backlog full", TBusy::BacklogFull},
+        {"holds the lock, not listening yet", TBusy::NotListeningYet},
+    };
+    for (const auto& [label, busy] : cases) {
+        SCOPED_TRACE(label);
+        // The running editor: its lock, and (unless still starting) its socket.
+        QLockFile editorLock(Socket() + QStringLiteral(".lock"));
+        ASSERT_TRUE(editorLock.tryLock(0));
+        QLocalServer editor;
+        std::vector<std::unique_ptr<QLocalSocket>> filling;
+        if (busy != TBusy::NotListeningYet) {
+            if (busy == TBusy::BacklogFull)
+                editor.setListenBacklogSize(1);
+            ASSERT_TRUE(editor.listen(Socket()));
+        }
+        if (busy == TBusy::BacklogFull) {
+            // Connections the busy editor has not taken fill its queue.
+            for (int i = 0; i < 8; ++i) {
+                filling.push_back(std::make_unique<QLocalSocket>());
+                filling.back()->connectToServer(Socket());
+            }
+        }
+        bool ended = false, listening = true, noted = false;
+        const auto second = [&] {
+            TSingleInstance start(Socket());
+            ended = start.HandOverOrListen("/tmp/a.pellwerk", 300);
+            listening = start.IsListening();
+            noted = start.EditorBusy();
+        };
+        if (busy == TBusy::NoAnswer) {
+            RunInThread(second);  // the editor's loop runs, accepts and never answers
+        } else {
+            // The editor's thread is busy: it takes nothing from its queue.
+            std::thread t(second);
+            t.join();
+        }
+        EXPECT_TRUE(ended);
+        EXPECT_FALSE(listening);
+        EXPECT_TRUE(noted);
+        filling.clear();
+        QTest::qWait(50);
+        if (busy != TBusy::NotListeningYet) {
+            // The name is still the editor's: a later client reaches it.
+            EXPECT_TRUE(editor.isListening());
+            QLocalSocket later;
+            later.connectToServer(Socket());
+            for (int i = 0; i < 100 && later.state() != QLocalSocket::ConnectedState; ++i)
+                QTest::qWait(10);
+            EXPECT_EQ(later.state(), QLocalSocket::ConnectedState);
+        }
+        editor.close();
+        editorLock.unlock();
+    }
+    // With the editor gone, the next start becomes the editor.
+    TSingleInstance next(Socket());
+    EXPECT_FALSE(next.HandOverOrListen("/tmp/b.pellwerk", 300));
+    EXPECT_TRUE(next.IsListening());
 }
 
 TEST_F(SingleInstance, StrangersOnTheSocketAreIgnored)
