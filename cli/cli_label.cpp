@@ -25,7 +25,12 @@ QString ResolveLabelPath(const QString& Arg)
     // names may hold a slash ("Preis: 5/kg"); SafeFileName maps it.
     const bool templateName = !Arg.endsWith(kLabelFileExt, Qt::CaseInsensitive) && !Arg.trimmed().isEmpty();
     if (templateName) {
-        EnsureBuiltinTemplates();
+        // The built-in templates are a convenience here: a templates folder
+        // that cannot take them must not hide what is wrong with the name.
+        try {
+            EnsureBuiltinTemplates();
+        } catch (const std::exception&) {
+        }
         const QString candidate = QDir(TAppSettings::TemplateDir()).filePath(SafeFileName(Arg) + kLabelFileExt);
         if (QFileInfo(candidate).isFile())
             return candidate;

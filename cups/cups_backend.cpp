@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryFile>
 
@@ -47,6 +48,12 @@ void DeviceLine(std::ostream& Out, const QString& Uri, const QString& Make, cons
 
 // Failures before the printer is woken void the job alone; the queue goes on.
 struct EJobInput : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// A fault of the queue itself (its printer description): every job would
+// fail the same way, so the queue stops.
+struct EQueueBroken : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
@@ -106,9 +113,16 @@ public:
                 throw std::runtime_error(
                     QStringLiteral("Zwischendatei für den Auftrag kann nicht geschrieben werden: %1").arg(FTemp.errorString()).toStdString());
         FTemp.flush();
+        if (FTemp.size() == 0)
+            throw std::runtime_error("Auf der Standardeingabe kam kein Dokument an (der Auftrag ist leer)");
         FPath = FTemp.fileName();
     }
     const QString& Path() const { return FPath; }
+    // How messages name the document: the temporary file is no name of the user's.
+    QString Named(QString Message) const
+    {
+        return FTemp.fileName().isEmpty() ? Message : Message.replace(FTemp.fileName(), QStringLiteral("(Standardeingabe)"));
+    }
 
 private:
     QTemporaryFile FTemp;
@@ -168,6 +182,14 @@ int RunJob(const QStringList& Args, const TCupsBackendEnv& Env)
 {
     TCupsStatus::ClearReasons();
     const TCupsDeviceUri uri = ParseCupsUri(Env.DeviceUri);
+    if (!Env.PpdFile.isEmpty()) {
+        const QFileInfo ppd(Env.PpdFile);
+        if (!ppd.isFile() || !ppd.isReadable())
+            throw EQueueBroken(QStringLiteral("Die Druckerbeschreibung (PPD) \"%1\" der Warteschlange kann nicht "
+                                              "gelesen werden – die Warteschlange wird angehalten")
+                                   .arg(Env.PpdFile)
+                                   .toStdString());
+    }
     std::unique_ptr<TJobFile> file;
     std::unique_ptr<TCupsDocument> document;
     TCliPrintValues values;
@@ -187,8 +209,9 @@ int RunJob(const QStringList& Args, const TCupsBackendEnv& Env)
         // Everything that can be wrong with the document shows before the printer is woken.
         document = std::make_unique<TCupsDocument>(file->Path(), choices);
     } catch (const std::exception& e) {
+        const QString reason = QString::fromUtf8(e.what());
         throw EJobInput(QStringLiteral("Das Dokument kann nicht gedruckt werden: %1")
-                            .arg(QString::fromUtf8(e.what()))
+                            .arg(file ? file->Named(reason) : reason)
                             .toStdString());
     }
     PrintLabels(uri, values, *document, copies, Args[0]);
@@ -253,6 +276,9 @@ int RunCupsBackend(const QStringList& Args, const TCupsBackendEnv& Env, std::ost
     } catch (const EJobInput& e) {
         CupsMessage("ERROR", QString::fromUtf8(e.what()));
         return kCupsBackendCancel;
+    } catch (const EQueueBroken& e) {
+        CupsMessage("ERROR", QString::fromUtf8(e.what()));
+        return kCupsBackendStop;
     } catch (const std::exception& e) {
         CupsMessage("ERROR", QString::fromUtf8(e.what()));
         return kCupsBackendFailed;

@@ -14,6 +14,7 @@ class TBleManager;
 // The backend's exit codes as the scheduler reads them.
 inline constexpr int kCupsBackendOk = 0;
 inline constexpr int kCupsBackendFailed = 1;  // the queue's error policy decides
+inline constexpr int kCupsBackendStop = 4;    // the queue is broken: it stops until an admin looks
 inline constexpr int kCupsBackendCancel = 5;  // this job is void; the queue goes on
 
 struct TCupsBackendEnv {

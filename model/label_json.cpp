@@ -255,8 +255,11 @@ void TLabelDoc::SaveToFile(const QString& AFileName)
 void TLabelDoc::LoadFromFile(const QString& AFileName)
 {
     const QFileInfo Info(AFileName);
-    if (!Info.isFile())
+    if (!Info.exists())
         throw EModelError(QStringLiteral("Die Datei \"%1\" wurde nicht gefunden").arg(AFileName));
+    // A pipe or a device would block or never end.
+    if (!Info.isFile())
+        throw EModelError(QStringLiteral("\"%1\" ist keine gewöhnliche Datei und wird nicht gelesen").arg(AFileName));
     QFile F(AFileName);
     if (!F.open(QIODevice::ReadOnly))
         throw EModelError(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden").arg(AFileName));

@@ -93,8 +93,10 @@ bool IsPictureFileName(const QString& FileName)
 TPictureSource::TPictureSource(const QString& FileName, int MaxSide)
 {
     const QFileInfo Info(FileName);
-    if (!Info.exists() || !Info.isFile())
+    if (!Info.exists())
         throw EModelError(QStringLiteral("Datei \"%1\" nicht gefunden").arg(FileName));
+    if (!Info.isFile())
+        throw EModelError(QStringLiteral("\"%1\" ist keine gewöhnliche Datei und wird nicht gelesen").arg(FileName));
     if (!Info.isReadable())
         throw EModelError(QStringLiteral("Datei \"%1\" kann nicht gelesen werden").arg(FileName));
     FKind = PictureKindOf(FileName);

@@ -107,6 +107,47 @@ TEST_F(TCupsBackendTest, FailuresTellTheQueueWhatToDo)
     EXPECT_TRUE(QString::fromStdString(::testing::internal::GetCapturedStderr()).startsWith("ERROR: Aufruf"));
 }
 
+// What the queue is told names the real fault: an empty document on
+// standard input is no temporary file of ours, and a printer description
+// that cannot be read stops the queue instead of voiding one job after the
+// other.
+TEST_F(TCupsBackendTest, EmptyInputAndABrokenQueueAreToldApart)
+{
+    const QString pdf = Dir.filePath(QStringLiteral("gut.pdf"));
+    WriteTestPdf(pdf, {QSizeF(48, 20)});
+    struct TCase {
+        const char* Label;
+        QStringList Args;
+        QString Ppd;
+        int Want;
+        const char* Message;
+        const char* NotWanted;
+    };
+    const TCase cases[] = {
+        {"nothing on standard input", {"13", "anna", "Leer", "1", ""}, QString(), kCupsBackendCancel,
+         "Auf der Standardeingabe kam kein Dokument an", "pellwerk-auftrag-"},
+        {"printer description gone", {"14", "anna", "Titel", "1", "", pdf}, Dir.filePath(QStringLiteral("weg.ppd")),
+         kCupsBackendStop, "Die Druckerbeschreibung (PPD)", "Das Dokument kann nicht gedruckt werden"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Label);
+        std::istringstream empty;
+        std::streambuf* const old = std::cin.rdbuf(empty.rdbuf());
+        std::ostringstream out;
+        ::testing::internal::CaptureStderr();
+        const int code = RunCupsBackend(c.Args, {VirtualUri("MX10"), c.Ppd}, out);
+        const QString messages = QString::fromStdString(::testing::internal::GetCapturedStderr());
+        std::cin.rdbuf(old);
+        std::cin.clear();
+        EXPECT_EQ(code, c.Want) << messages.toStdString();
+        EXPECT_TRUE(messages.contains(QString::fromUtf8(c.Message))) << messages.toStdString();
+        EXPECT_FALSE(messages.contains(QString::fromUtf8(c.NotWanted))) << messages.toStdString();
+        EXPECT_TRUE(QDir(Dir.path()).entryList({QStringLiteral("*.png")}, QDir::Files).isEmpty());
+    }
+    // The next job prints.
+    EXPECT_EQ(Job(VirtualUri("MX10"), "1", "", pdf), kCupsBackendOk) << Messages.toStdString();
+}
+
 TEST(CupsStatusTest, PrinterStatesBecomeTheQueuesStateReasons)
 {
     const std::pair<uint8_t, const char*> cases[] = {{NbStateNoPaper, "STATE: +media-empty-error"},
