@@ -49,7 +49,7 @@ QImage MonoToImage(const TNbMonoImage& Mono)
 void CheckPngRows(int64_t Rows, const QString& FileName)
 {
     if (Rows > kMaxPngRows)
-        throw std::runtime_error(QStringLiteral("Das Bild \"%1\" wäre mit %2 Punktzeilen zu lang für eine PNG-Datei "
+        throw std::runtime_error(QStringLiteral("Der Druck ist zu lang für ein Bild: \"%1\" hätte %2 Punktzeilen "
                                                 "(höchstens %3)")
                                      .arg(FileName)
                                      .arg(Rows)

@@ -56,7 +56,7 @@ TEST_F(CliLongOutput, PicturesBeyondThePngRowLimitAreRefusedBeforeAnyDrawing)
 {
     const TRefusal cases[] = {
         {"copies of a metre", {"render", "meter.pellwerk", "--copies", "131", "--gap-mm", "0", "-o", "lang.png"},
-         "Das Bild \"lang.png\" wäre mit 1048000 Punktzeilen zu lang für eine PNG-Datei (höchstens 1000000)"},
+         "Der Druck ist zu lang für ein Bild: \"lang.png\" hätte 1048000 Punktzeilen (höchstens 1000000)"},
         {"a batch stacked into one picture",
          {"render", "streifen.pellwerk", "--data", "posten.csv", "-o", "serie.png", "--gap-mm", "2"},
          "Die Serie aus 4200 Etiketten wäre mit"},
