@@ -155,21 +155,13 @@ void TLabelMainForm::LoadLogo()
 void TLabelMainForm::PlaceWindow()
 {
     const TAppSettings& s = *FSettings;
-    // A window never larger than the settings allow, nor than the screen
-    // it opens on: its backing store is width × height × 4 bytes.
-    int w = std::clamp(s.WinWidth, TAppSettings::kMinWinSide, TAppSettings::kMaxWinSide);
-    int h = std::clamp(s.WinHeight, TAppSettings::kMinWinSide, TAppSettings::kMaxWinSide);
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (screen) {
-        const QRect avail = screen->availableGeometry();
-        if (avail.width() > 0 && avail.height() > 0) {
-            w = std::min(w, std::max(avail.width(), TAppSettings::kMinWinSide));
-            h = std::min(h, std::max(avail.height(), TAppSettings::kMinWinSide));
-        }
-    }
+    // Within what reading the settings allows, whatever was set in between:
+    // the window's backing store is width × height × 4 bytes.
+    const int w = std::clamp(s.WinWidth, TAppSettings::kMinWinSide, TAppSettings::kMaxWinSide);
+    const int h = std::clamp(s.WinHeight, TAppSettings::kMinWinSide, TAppSettings::kMaxWinSide);
     resize(w, h);
     if (s.WinLeft < 0 || s.WinTop < 0) {
-        if (screen) {
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
             const QRect avail = screen->availableGeometry();
             move(avail.x() + (avail.width() - w) / 2, avail.y() + (avail.height() - h) / 2);
         }

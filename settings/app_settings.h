@@ -10,10 +10,10 @@
 
 class TAppSettings {
 public:
-    // What reading lets through for the window (the screen may hold less)
-    // and for the longest job of a batch.
+    // What reading lets through for the window (an 8K screen's side) and
+    // for the longest job of a batch.
     static constexpr int32_t kMinWinSide = 200;
-    static constexpr int32_t kMaxWinSide = 8192;
+    static constexpr int32_t kMaxWinSide = 7680;
     static constexpr int32_t kMaxWinEdge = 16384;
     static constexpr int32_t kMinBatchJobMm = 10;
     static constexpr int32_t kMaxBatchJobMm = 8191;
