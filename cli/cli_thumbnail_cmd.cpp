@@ -72,8 +72,13 @@ public:
     {
 #ifdef __unix__
         if (getrlimit(RLIMIT_CPU, &FOldCpu) == 0) {
+            // The limit counts the process's whole CPU time: the budget
+            // starts from what was used so far.
+            rusage used{};
+            getrusage(RUSAGE_SELF, &used);
+            const rlim_t spent = static_cast<rlim_t>(used.ru_utime.tv_sec + used.ru_stime.tv_sec) + 1;
             rlimit cpu = FOldCpu;
-            cpu.rlim_cur = std::min<rlim_t>(FOldCpu.rlim_max, kThumbnailCpuSeconds);
+            cpu.rlim_cur = std::min<rlim_t>(FOldCpu.rlim_max, spent + kThumbnailCpuSeconds);
             FCpu = setrlimit(RLIMIT_CPU, &cpu) == 0;
             std::signal(SIGXCPU, OutOfTime);
         }
