@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <optional>
 #include <variant>
 
 namespace {
@@ -56,6 +57,18 @@ const std::array<TFieldPlace, 21> kFields = {{
     {"Fenster", "Maximiert", &TAppSettings::WinMaximized},
 }};
 
+// The key's integer, or nothing when it is missing or does not parse (the
+// field then keeps its value): two readings with different defaults agree
+// only on a value that comes from the file.
+std::optional<int32_t> ReadNumber(const TIniFile& Ini, const char* Section, const char* Key)
+{
+    const int32_t Low = Ini.ReadInteger(Section, Key, std::numeric_limits<int32_t>::min());
+    const int32_t High = Ini.ReadInteger(Section, Key, std::numeric_limits<int32_t>::max());
+    if (Low != High)
+        return std::nullopt;
+    return Low;
+}
+
 template <class... Ts>
 struct TOverloaded : Ts... {
     using Ts::operator()...;
@@ -88,7 +101,8 @@ void TAppSettings::LoadFromFile(const QString& AFileName)
         std::visit(TOverloaded{
                        [&](QString TAppSettings::*F) { this->*F = Ini.ReadString(P.Section, P.Key, this->*F); },
                        [&](int32_t TAppSettings::*F) {
-                           this->*F = std::clamp(Ini.ReadInteger(P.Section, P.Key, this->*F), P.Range.Min, P.Range.Max);
+                           if (const std::optional<int32_t> V = ReadNumber(Ini, P.Section, P.Key))
+                               this->*F = std::clamp(*V, P.Range.Min, P.Range.Max);
                        },
                        [&](bool TAppSettings::*F) { this->*F = Ini.ReadBool(P.Section, P.Key, this->*F); },
                    },
@@ -97,7 +111,8 @@ void TAppSettings::LoadFromFile(const QString& AFileName)
     // Only 1 means V5X; every other value has always meant V5G.
     if (Protocol != 1)
         Protocol = 0;
-    BatchJobMm = std::clamp(Ini.ReadInteger("Druck", "AuftragMm", BatchJobMm), kMinBatchJobMm, kMaxBatchJobMm);
+    if (const std::optional<int32_t> V = ReadNumber(Ini, "Druck", "AuftragMm"))
+        BatchJobMm = std::clamp(*V, kMinBatchJobMm, kMaxBatchJobMm);
 }
 
 void TAppSettings::SaveToFile(const QString& AFileName) const
