@@ -197,10 +197,10 @@ TEST_F(AppSettingsTest, ValuesParseOrLeaveTheCurrentValue)
 TEST_F(AppSettingsTest, SectionAndKeyNamesMatchWithoutRegardToCase)
 {
     TAppSettings S;
-    LoadText(S, "[DRUCKER]\nname=Alpha\nADRESSE=01:02\n[druck]\nEnErGiE=123\n[fenster]\nmaximiert=1\n");
+    LoadText(S, "[DRUCKER]\nname=Alpha\nADRESSE=01:02\n[druck]\nEnErGiE=1234\n[fenster]\nmaximiert=1\n");
     EXPECT_EQ(S.PrinterName, QStringLiteral("Alpha"));
     EXPECT_EQ(S.PrinterAddress, QStringLiteral("01:02"));
-    EXPECT_EQ(S.Energy, 123);
+    EXPECT_EQ(S.Energy, 1234);
     EXPECT_TRUE(S.WinMaximized);
 
     // The rewrite updates those entries in place instead of adding a second
@@ -286,11 +286,11 @@ TEST_F(AppSettingsTest, ReadsUtf8WithAndWithoutByteOrderMarkAndKeepsTheChoice)
 {
     for (const bool WithBom : {true, false}) {
         SCOPED_TRACE(WithBom ? "with BOM" : "without BOM");
-        const QByteArray Body = "[Drucker]\nName=Drucker \xC3\xA4\xE2\x82\xAC\n[Druck]\nEnergie=42\n";
+        const QByteArray Body = "[Drucker]\nName=Drucker \xC3\xA4\xE2\x82\xAC\n[Druck]\nEnergie=4242\n";
         TAppSettings S;
         LoadText(S, WithBom ? kBom + Body : Body);
         EXPECT_EQ(S.PrinterName, QStringLiteral("Drucker ä€"));
-        EXPECT_EQ(S.Energy, 42);
+        EXPECT_EQ(S.Energy, 4242);
 
         S.Save();
         const QByteArray Written = ReadTestFile(TAppSettings::IniFileName());
