@@ -16,7 +16,9 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTemporaryDir>
 #include <QTest>
+#include <gtest/gtest.h>
 
 #include <csignal>
 #include <cstdio>
