@@ -255,7 +255,7 @@ void TLabelDoc::SaveToFile(const QString& AFileName)
 void TLabelDoc::LoadFromFile(const QString& AFileName)
 {
     const QFileInfo Info(AFileName);
-    if (!Info.exists())
+    if (!Info.exists() || Info.isDir())
         throw EModelError(QStringLiteral("Die Datei \"%1\" wurde nicht gefunden").arg(AFileName));
     // A pipe or a device would block or never end.
     if (!Info.isFile())

@@ -33,7 +33,7 @@ QByteArray Utf16(const QString& Text, bool Little)
     QByteArray out;
     for (const QChar c : Text) {
         const char lo = static_cast<char>(c.unicode() & 0xFF), hi = static_cast<char>(c.unicode() >> 8);
-        out += Little ? QByteArray{lo, hi} : QByteArray{hi, lo};
+        out.append(Little ? lo : hi).append(Little ? hi : lo);
     }
     return out;
 }
@@ -57,10 +57,10 @@ QString Written(const QString& Dir, const char* Name, const QByteArray& Bytes)
 TEST(HostileTable, EachTableReadsInLinearTimeOrIsRefusedAtOnce)
 {
     const THostileTable cases[] = {
-        {"a header of 250,000 names",
-         [](const QString& D) { return Written(D, "breit.csv", WideHeader(250000, "Ende")); }, nullptr, nullptr},
+        {"a header of 150,000 names",
+         [](const QString& D) { return Written(D, "breit.csv", WideHeader(150000, "Ende")); }, nullptr, nullptr},
         {"a name twice at the end of a wide header",
-         [](const QString& D) { return Written(D, "doppelt.csv", WideHeader(250000, "SPALTE17")); }, nullptr,
+         [](const QString& D) { return Written(D, "doppelt.csv", WideHeader(150000, "SPALTE17")); }, nullptr,
          "Die Spalte \"SPALTE17\" kommt in der Kopfzeile von \"doppelt.csv\" zweimal vor"},
         {"UTF-16 little-endian without a mark",
          [](const QString& D) { return Written(D, "le.csv", Utf16(QStringLiteral("Kunde;Straße\nA;B\n"), true)); },

@@ -160,7 +160,7 @@ TEST_F(AppSettingsTest, ValuesParseOrLeaveTheCurrentValue)
          [](const TAppSettings& S) { EXPECT_EQ(S.Energy, 111); }},
         {"Energie=0x10", [](TAppSettings& S) { S.Energy = 111; },
          [](const TAppSettings& S) { EXPECT_EQ(S.Energy, 111); }},
-        {"Energie =  250  ", [](TAppSettings&) {}, [](const TAppSettings& S) { EXPECT_EQ(S.Energy, 250); }},
+        {"Energie =  2500  ", [](TAppSettings&) {}, [](const TAppSettings& S) { EXPECT_EQ(S.Energy, 2500); }},
         {"Qualitaet=0", [](TAppSettings&) {}, [](const TAppSettings& S) { EXPECT_EQ(S.Quality, 1); }},
         {"AutoTemperatur=2", [](TAppSettings& S) { S.AutoTemp = false; },
          [](const TAppSettings& S) { EXPECT_TRUE(S.AutoTemp); }},
