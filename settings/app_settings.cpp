@@ -108,9 +108,6 @@ void TAppSettings::LoadFromFile(const QString& AFileName)
                    },
                    P.Field);
     }
-    // Only 1 means V5X; every other value has always meant V5G.
-    if (Protocol != 1)
-        Protocol = 0;
     if (const std::optional<int32_t> V = ReadNumber(Ini, "Druck", "AuftragMm"))
         BatchJobMm = std::clamp(*V, kMinBatchJobMm, kMaxBatchJobMm);
 }

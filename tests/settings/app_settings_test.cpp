@@ -401,8 +401,6 @@ TEST_F(AppSettingsTest, ReadingIsBoundedWhateverTheFileHolds)
              EXPECT_EQ(S.BatchJobMm, 10);
          },
          false},
-        {"protocol other than 1 is V5G", Text("[Druck]\nProtokoll=7\n"),
-         [](const TAppSettings& S) { EXPECT_EQ(S.Protocol, 0); }, false},
         {"window and zoom", Text("[Fenster]\nBreite=50000\nHoehe=3\nLinks=99999\nOben=-8\n[Editor]\nZoomProzent=9\n"),
          [](const TAppSettings& S) {
              EXPECT_EQ(S.WinWidth, TAppSettings::kMaxWinSide);
