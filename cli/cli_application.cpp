@@ -6,6 +6,9 @@
 
 #include <QLocale>
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace {
 
 // What must hold before the application object exists.
@@ -25,6 +28,12 @@ TCliApplication::TCliApplication(int& argc, char** argv) : QGuiApplication(Prepa
     setOrganizationName(QStringLiteral("MIRVO"));
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     InstallInterruptHandler();
-    // A cancel also stops a page that is being drawn.
+    // A cancel also stops a page that is being drawn, and a page that
+    // outlasts its time ends the run with the reason.
     SetRenderCancelCheck(InterruptRequested);
+    SetDrawOverrunHandler([](const char* Message) {
+        std::fprintf(stderr, "pellwerk-cli: %s\n", Message);
+        std::fflush(stderr);
+        std::_Exit(1);
+    });
 }

@@ -10,6 +10,11 @@
 
 #include <poppler-qt6.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 
 namespace {
 
@@ -37,6 +42,52 @@ bool ShouldStop(const QVariant& Closure)
     W->TimedOut = W->TimedOut || (W->LimitMs > 0 && W->Clock.elapsed() > W->LimitMs);
     return W->Cancelled || W->TimedOut;
 }
+
+// Ends the process through the installed handler when a page outlasts its
+// time or a cancel comes while Poppler draws forms that never ask.
+class TOverrunWatchdog {
+public:
+    TOverrunWatchdog(int LimitMs, const QString& Message) : FMessage(Message.toUtf8())
+    {
+        if (!DrawOverrunHandler())
+            return;
+        FThread = std::thread([this, LimitMs] {
+            QElapsedTimer clock;
+            clock.start();
+            std::unique_lock lock(FMutex);
+            while (!FDone) {
+                FWake.wait_for(lock, std::chrono::milliseconds(100));
+                if (FDone)
+                    break;
+                // Poppler's own check gets the first chance at the limit.
+                if (RenderCancelled())
+                    DrawOverrunHandler()(RenderCancelledMessage().toUtf8().constData());
+                if (LimitMs > 0 && clock.elapsed() > LimitMs + 2000)
+                    DrawOverrunHandler()(FMessage.constData());
+            }
+        });
+    }
+    ~TOverrunWatchdog()
+    {
+        if (!FThread.joinable())
+            return;
+        {
+            std::lock_guard lock(FMutex);
+            FDone = true;
+        }
+        FWake.notify_all();
+        FThread.join();
+    }
+    TOverrunWatchdog(const TOverrunWatchdog&) = delete;
+    TOverrunWatchdog& operator=(const TOverrunWatchdog&) = delete;
+
+private:
+    QByteArray FMessage;
+    std::mutex FMutex;
+    std::condition_variable FWake;
+    bool FDone = false;
+    std::thread FThread;
+};
 
 }  // namespace
 
@@ -92,15 +143,17 @@ QImage TPdfPicture::Render(QSize Dots) const
     TDrawWatch Watch;
     Watch.Clock.start();
     Watch.LimitMs = PageTimeLimitMs();
+    const QString Overrun = QStringLiteral("%1 braucht zu lange zum Zeichnen (mehr als %2 s) und wird nicht gedruckt")
+                                .arg(What)
+                                .arg(Watch.LimitMs / 1000.0);
+    const TOverrunWatchdog Watchdog(Watch.LimitMs, Overrun);
     QImage Page = P->renderToImage(Dots.width() * 72.0 / Pt.width(), Dots.height() * 72.0 / Pt.height(), 0, 0,
                                    Dots.width(), Dots.height(), Poppler::Page::Rotate0, nullptr, nullptr, ShouldStop,
                                    QVariant::fromValue(reinterpret_cast<quintptr>(&Watch)));
     if (Watch.Cancelled)
         throw EModelError(RenderCancelledMessage());
     if (Watch.TimedOut)
-        throw EModelError(QStringLiteral("%1 braucht zu lange zum Zeichnen (mehr als %2 s) und wird nicht gedruckt")
-                              .arg(What)
-                              .arg(Watch.LimitMs / 1000.0));
+        throw EModelError(Overrun);
     if (Page.isNull())
         throw EModelError(QStringLiteral("%1 kann nicht gezeichnet werden").arg(What));
     if (Page.size() == Dots)

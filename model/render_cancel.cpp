@@ -6,6 +6,7 @@ namespace {
 
 std::atomic<TRenderCancelCheck> GCheck{nullptr};
 std::atomic<int> GPageLimitMs{20000};
+std::atomic<TDrawOverrunHandler> GOverrun{nullptr};
 
 }  // namespace
 
@@ -33,4 +34,14 @@ int PageTimeLimitMs()
 QString RenderCancelledMessage()
 {
     return QStringLiteral("Abgebrochen");
+}
+
+void SetDrawOverrunHandler(TDrawOverrunHandler Handler)
+{
+    GOverrun.store(Handler);
+}
+
+TDrawOverrunHandler DrawOverrunHandler()
+{
+    return GOverrun.load();
 }

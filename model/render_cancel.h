@@ -17,3 +17,13 @@ int PageTimeLimitMs();
 
 // The message of a drawing that was cancelled.
 QString RenderCancelledMessage();
+
+// Poppler asks whether to stop only between the operations of one content
+// stream, so a page of small forms nested deep never asks. A program that
+// must end such a page (the print queue, the command line) installs this:
+// it is called from a watchdog thread with the German message once the
+// page's time is up or a cancel came while drawing, and does not return
+// (it ends the process). Without it the drawing goes on.
+using TDrawOverrunHandler = void (*)(const char* Message);
+void SetDrawOverrunHandler(TDrawOverrunHandler Handler);
+TDrawOverrunHandler DrawOverrunHandler();

@@ -56,4 +56,30 @@ TEST(CupsPageCancel, SigtermStopsAJobWhileItsPageIsDrawn)
     EXPECT_TRUE(QDir(Dir.filePath(QStringLiteral("aus"))).entryList({QStringLiteral("*.png")}, QDir::Files).isEmpty());
 }
 
+// Without a cancel, the page's time limit ends the job with the reason, and
+// the queue goes on with the next one.
+TEST(CupsPageCancel, APageBeyondItsTimeVoidsItsJob)
+{
+    QTemporaryDir Dir;
+    const QString Pdf = Dir.filePath(QStringLiteral("formen.pdf"));
+    QFile F(Pdf);
+    ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+    F.write(NestedFormsPdf(11, 7));
+    F.close();
+    QProcess Backend;
+    QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
+    Env.insert(QStringLiteral("DEVICE_URI"),
+               QStringLiteral("pellwerk://virtual?model=MX10&folder=%1&pause=0").arg(Dir.filePath(QStringLiteral("aus"))));
+    Backend.setProcessEnvironment(Env);
+    Backend.start(QStringLiteral(PELLWERK_CUPS_BACKEND_PATH), {"32", "anna", "Formen", "1", "", Pdf});
+    ASSERT_TRUE(Backend.waitForStarted());
+    // The limit is 20 s of drawing; the page's fills would take hours.
+    ASSERT_TRUE(Backend.waitForFinished(120000));
+    const QByteArray Err = Backend.readAllStandardError();
+    EXPECT_EQ(Backend.exitCode(), 5) << Err.constData();
+    EXPECT_TRUE(Err.contains("ERROR: Die Seite 1 der PDF-Datei") && Err.contains("braucht zu lange zum Zeichnen"))
+        << Err.constData();
+    EXPECT_TRUE(QDir(Dir.filePath(QStringLiteral("aus"))).entryList({QStringLiteral("*.png")}, QDir::Files).isEmpty());
+}
+
 }  // namespace

@@ -157,3 +157,45 @@ QByteArray NestedFormsPdf(int Depth, int Fanout)
            QByteArray::number(Xref) + "\n%%EOF\n";
     return Pdf;
 }
+
+QByteArray LongContentPdf(qint64 Ops)
+{
+    // Deflated piece by piece: the plain stream would be gigabytes.
+    z_stream z{};
+    if (deflateInit(&z, Z_BEST_COMPRESSION) != Z_OK)
+        throw std::runtime_error("deflateInit");
+    const QByteArray Piece = QByteArray("0 0 1 1 re f\n").repeated(100000);
+    QByteArray Packed;
+    char Buffer[65536];
+    for (qint64 Done = 0; Done < Ops; Done += 100000) {
+        const bool Last = Done + 100000 >= Ops;
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(Piece.constData()));
+        z.avail_in = static_cast<uInt>(Piece.size());
+        do {
+            z.next_out = reinterpret_cast<Bytef*>(Buffer);
+            z.avail_out = sizeof Buffer;
+            deflate(&z, Last ? Z_FINISH : Z_NO_FLUSH);
+            Packed.append(Buffer, qsizetype(sizeof Buffer - z.avail_out));
+        } while (z.avail_out == 0);
+    }
+    deflateEnd(&z);
+    QList<QByteArray> Objects;
+    Objects << "<< /Type /Catalog /Pages 2 0 R >>";
+    Objects << "<< /Type /Pages /Kids [3 0 R] /Count 1 >>";
+    Objects << "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 136 100] /Contents 4 0 R >>";
+    Objects << "<< /Length " + QByteArray::number(Packed.size()) + " /Filter /FlateDecode >>\nstream\n" + Packed +
+                   "\nendstream";
+    QByteArray Pdf = "%PDF-1.4\n";
+    QList<qsizetype> Offsets;
+    for (int I = 0; I < Objects.size(); ++I) {
+        Offsets << Pdf.size();
+        Pdf += QByteArray::number(I + 1) + " 0 obj\n" + Objects[I] + "\nendobj\n";
+    }
+    const qsizetype Xref = Pdf.size();
+    Pdf += "xref\n0 " + QByteArray::number(Objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (const qsizetype O : Offsets)
+        Pdf += QByteArray::number(O).rightJustified(10, '0') + " 00000 n \n";
+    Pdf += "trailer\n<< /Size " + QByteArray::number(Objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
+           QByteArray::number(Xref) + "\n%%EOF\n";
+    return Pdf;
+}

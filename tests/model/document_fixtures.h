@@ -41,5 +41,9 @@ QByteArray EncryptedPdf();
 // from a file of a few kilobytes.
 QByteArray NestedFormsPdf(int Depth, int Fanout);
 
+// A small PDF whose one page fills a tiny square Ops times, from a
+// compressed content stream: hours of drawing in a few hundred kilobytes.
+QByteArray LongContentPdf(qint64 Ops);
+
 // The share of dark pixels (gray below 128) in Rect of Img, 0..1.
 double DarkShare(const QImage& Img, const QRect& Rect);

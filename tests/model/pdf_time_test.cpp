@@ -1,6 +1,7 @@
 // PDF pages that would draw for hours: stopped at the page's time limit with
 // a message, or at once by a cancel, while Poppler is still drawing; the
-// next page draws as usual.
+// next page draws as usual. (Forms nested deep, which Poppler never asks
+// about, are ended by the programs' watchdog: see the print queue's test.)
 
 #include "model/model_error.h"
 #include "model/pdf_picture.h"
@@ -30,7 +31,7 @@ bool CancelLater()
 
 struct TCase {
     const char* Label;
-    int Depth, Fanout;
+    qint64 Ops;
     int LimitMs;
     qint64 CancelAtMs;  // -1: no cancel
     const char* Want;
@@ -39,9 +40,9 @@ struct TCase {
 TEST_F(PdfTime, AHostilePageStopsAtItsLimitOrAtACancel)
 {
     const TCase Cases[] = {
-        {"ten forms of nine, deep: 9^9 fills", 10, 9, 1500, -1, "braucht zu lange zum Zeichnen (mehr als 1.5 s)"},
-        {"the same cut short by a cancel", 10, 9, 60000, 300, "Abgebrochen"},
-        {"wide rather than deep: 12 forms of 60", 5, 60, 1000, -1, "braucht zu lange zum Zeichnen (mehr als 1 s)"},
+        {"forty million fills", 40000000, 1500, -1, "braucht zu lange zum Zeichnen (mehr als 1.5 s)"},
+        {"the same cut short by a cancel", 40000000, 60000, 300, "Abgebrochen"},
+        {"forty million fills, a shorter limit", 40000000, 1000, -1, "braucht zu lange zum Zeichnen (mehr als 1 s)"},
     };
     SetRenderCancelCheck(CancelLater);
     for (const TCase& C : Cases) {
@@ -49,7 +50,7 @@ TEST_F(PdfTime, AHostilePageStopsAtItsLimitOrAtACancel)
         const QString File = Path(QStringLiteral("formen.pdf"));
         QFile F(File);
         ASSERT_TRUE(F.open(QIODevice::WriteOnly));
-        F.write(NestedFormsPdf(C.Depth, C.Fanout));
+        F.write(LongContentPdf(C.Ops));
         F.close();
         SetPageTimeLimitMs(C.LimitMs);
         GCancelAtMs = C.CancelAtMs;
