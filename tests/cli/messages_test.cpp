@@ -1,6 +1,6 @@
 // Messages that name what is really wrong: a pipe is no missing file, a
-// broken templates folder does not hide a mistyped name, a picture too large
-// is called too large, and libpng never speaks in its own words.
+// broken templates folder does not hide a mistyped name, and a picture too
+// large is called too large, before libpng has a word to say.
 
 #include "cli_fixture.h"
 
@@ -29,6 +29,10 @@ QByteArray Png16Header(quint32 Width, quint32 Height)
     const quint32 crc = crc32(0, reinterpret_cast<const Bytef*>(ihdr.constData()), uInt(ihdr.size()));
     QByteArray png("\x89PNG\r\n\x1a\n", 8);
     png += be32(13) + ihdr + be32(crc);
+    // The reader learns the size at the first picture data; what it holds
+    // is never read.
+    const QByteArray idat("IDAT\x78\x9c\x03\x00\x00\x00\x00\x01", 12);
+    png += be32(8) + idat + be32(crc32(0, reinterpret_cast<const Bytef*>(idat.constData()), uInt(idat.size())));
     const QByteArray iend("IEND");
     png += be32(0) + iend + be32(crc32(0, reinterpret_cast<const Bytef*>(iend.constData()), 4));
     return png;
