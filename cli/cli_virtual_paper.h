@@ -16,7 +16,7 @@
 class TVirtualPaper {
 public:
     // Beyond this many rows the jobs go to pictures of their own.
-    static constexpr int64_t kMaxJoinedRows = 65536;
+    static constexpr int64_t kMaxJoinedRows = 80000;
 
     // Raises a German message at once when the folder of Out is missing or
     // cannot be written: nothing is printed then.

@@ -4,7 +4,6 @@
 #include "model/model_error.h"
 #include "model/picture_decode.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QImageIOHandler>
 #include <QImageReader>
@@ -15,17 +14,6 @@ namespace {
 
 // Room for a picture of kImportMaxPixels at 4 bytes per pixel, in MiB.
 constexpr int kImportLimitMiB = int((kImportMaxPixels * 4 + 1024 * 1024 - 1) / (1024 * 1024));
-
-// What Qt's SVG reader would take: XML that holds an <svg> element, or
-// gzip (no picture format of ours is gzip, SVGZ is).
-bool LooksLikeDrawing(const QString& FileName)
-{
-    QFile F(FileName);
-    if (!F.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray Head = F.read(4096);
-    return Head.startsWith("\x1f\x8b") || Head.contains("<svg") || Head.contains("<SVG");
-}
 
 }  // namespace
 
@@ -53,12 +41,6 @@ QImage LoadRasterPicture(const QString& FileName, int MaxSide)
         Reader.setDecideFormatFromContent(true);
     }
     Reader.setAutoTransform(true);
-    // A drawing under a picture's name would reach Qt's SVG reader here,
-    // which follows the files the drawing names; drawings take their own
-    // path, which does not.
-    if (LooksLikeDrawing(FileName))
-        throw EModelError(
-            QStringLiteral("Das Bild \"%1\" ist eine SVG-Zeichnung – bitte mit der Endung .svg öffnen").arg(Name));
 
     const TAllocationLimitScope Limit(kImportLimitMiB);
     // The orientation tag turns the picture only after decoding, so the

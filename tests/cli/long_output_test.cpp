@@ -97,23 +97,23 @@ TEST_F(CliLongOutput, AVirtualPrinterWithoutItsFolderStopsBeforePrinting)
 
 TEST_F(CliLongOutput, ALongVirtualPrintBecomesOnePicturePerJob)
 {
-    // 35 strips of 250 mm with 4 mm gaps: 71 120 rows, beyond one joined
+    // 41 strips of 250 mm with 4 mm gaps: 83 280 rows, beyond one joined
     // picture, in jobs of at most one metre (three strips a job).
-    const TCliResult r = Run({"print", "streifen.pellwerk", "--copies", "35", "--printer", "virtual:MXW01",
+    const TCliResult r = Run({"print", "streifen.pellwerk", "--copies", "41", "--printer", "virtual:MXW01",
                               "--pause-ms", "0", "--packet-size", "512", "--virtual-out", "lauf.png"});
     ASSERT_EQ(r.ExitCode, 0) << r.Err.toStdString();
     const QStringList files = Pictures();
-    ASSERT_EQ(files.size(), 12) << files.join(' ').toStdString();
+    ASSERT_EQ(files.size(), 14) << files.join(' ').toStdString();
     EXPECT_EQ(files.front(), QStringLiteral("lauf-01.png"));
-    EXPECT_EQ(files.back(), QStringLiteral("lauf-12.png"));
-    EXPECT_TRUE(r.Out.contains(QStringLiteral("(12 Bilder)"))) << r.Out.toStdString();
+    EXPECT_EQ(files.back(), QStringLiteral("lauf-14.png"));
+    EXPECT_TRUE(r.Out.contains(QStringLiteral("(14 Bilder)"))) << r.Out.toStdString();
     std::vector<TNbMonoImage> jobs;
     for (const QString& f : files) {
         jobs.push_back(ReadMonoPng(HomePath(f)));
         EXPECT_LE(jobs.back().Height, 8000 + 32) << f.toStdString();
     }
     // Together they are the whole print, dot for dot.
-    EXPECT_TRUE(SameRaster(StackMonoImages(jobs, 0), ExpectedRaster(HomePath("streifen.pellwerk"), 35, 32)));
+    EXPECT_TRUE(SameRaster(StackMonoImages(jobs, 0), ExpectedRaster(HomePath("streifen.pellwerk"), 41, 32)));
 }
 
 }  // namespace

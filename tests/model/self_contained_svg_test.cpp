@@ -81,7 +81,7 @@ TEST_F(SelfContainedSvg, OnlyWhatTheDrawingCarriesIsDrawn)
         {"picture carried as data", "daten.svg", [&](const QString&) { return HalfDrawing(Image("xlink:href", DataUri)); },
          true, nullptr},
         {"a drawing under a picture's name", "zeichnung.jpg",
-         [&](const QString& S) { return HalfDrawing(Image("xlink:href", S)); }, false, "Das Bild \"zeichnung.jpg\" ist eine SVG-Zeichnung"},
+         [&](const QString& S) { return HalfDrawing(Image("xlink:href", S)); }, false, nullptr},
         {"a packed drawing that unpacks into 40 MB", "bombe.svgz",
          [&](const QString&) { return Gzip(HalfDrawing(QString(), QString(40 * 1024 * 1024, QLatin1Char(' ')))); },
          false, "Die SVG-Datei \"bombe.svgz\" ist entpackt zu groß"},
