@@ -5,7 +5,7 @@
 #include "app/start_args.h"
 #include "ble/bluez/bluez_manager.h"
 #include "editor/label_main_form.h"
-#include "editor/controls/plain_message_box.h"
+#include "controls/plain_message_box.h"
 
 #include <exception>
 #include <iostream>

@@ -208,7 +208,7 @@ public:
     void SendToPrinter(const TNbMonoImage& Mono, const QString& What);
     void TestPrint(QObject* Sender);
     void PrinterProgress(TNimboBle* Sender, int32_t Sent, int32_t Total);
-    void PrinterLog(TNimboBle* Sender, const std::string& Msg);
+    void PrinterHead(TNimboBle* Sender, const TNbHeadNote& Note);
     void PrinterPrintDone(TNimboBle* Sender, bool Success, const std::string& Msg);
     // Printing: a data merge, every chosen record with the copies of the
     // copies box, in jobs one after another (printing/batch_print.cpp).

@@ -4,33 +4,24 @@
 // job is rendered when the one before it has been printed. A failure names
 // the record to go on from and offers to do so.
 #include "ble/nimbo_ble.h"
-#include "editor/controls/modern_button.h"
+#include "controls/modern_button.h"
 #include "editor/data_panel.h"
 #include "editor/dialogs.h"
 #include "editor/label_main_form.h"
-#include "merge/batch_job.h"
-#include "merge/batch_run.h"
 #include "merge/data_table.h"
 #include "merge/field_check.h"
 #include "merge/merge_error.h"
 #include "merge/record_range.h"
 #include "model/label_doc.h"
 #include "model/mono_convert.h"
+#include "printjob/batch_run.h"
+#include "printjob/job_render.h"
+#include "printjob/print_values.h"
 #include "settings/app_settings.h"
 
 #include <QSpinBox>
 
 #include <algorithm>
-
-namespace {
-
-// The job length of the settings, within what a V5X job can announce.
-int64_t JobRows(const TAppSettings& S)
-{
-    return BatchJobRows(std::clamp(S.BatchJobMm, 10, 8191));
-}
-
-}  // namespace
 
 void TLabelMainForm::PrintRecords(const std::vector<int>& Records)
 {
@@ -45,8 +36,9 @@ void TLabelMainForm::PrintRecords(const std::vector<int>& Records)
             throw EMergeError(QStringLiteral("Keine Datendatei gewählt"));
         if (!Records.empty())
             CheckFields(*FDoc, *table);
-        TBatchPlan plan(Records, copies, PrintedLabelRows(*FDoc), GapMmToDots(FSettings->GapMm), JobRows(*FSettings),
-                        FSettings->Protocol == 1 ? kMaxV5XJobRows : 0);
+        const TPrintValues values = PrintValuesOf(*FSettings);
+        TBatchPlan plan(Records, copies, PrintedLabelRows(*FDoc), values.GapDots(), values.JobRows(),
+                        values.HardLimitRows());
         // The run prints a copy of the label: editing on during the print
         // changes nothing in it.
         auto snapshot = std::make_unique<TLabelDoc>();

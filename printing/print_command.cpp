@@ -2,21 +2,23 @@
 // into one raster with blank gaps, sent as one job in the protocol of the
 // settings; progress and result in the status line. Also the test label of
 // the printer setup dialog.
+#include "ble/head_note.h"
 #include "ble/nimbo_ble.h"
-#include "editor/controls/modern_button.h"
+#include "controls/modern_button.h"
 #include "editor/data_panel.h"
 #include "editor/dialogs.h"
 #include "editor/label_main_form.h"
 #include "model/label_doc.h"
 #include "model/builtin_templates.h"
-#include "merge/batch_job.h"
 #include "merge/data_table.h"
 #include "merge/field_check.h"
 #include "merge/merge_error.h"
 #include "model/code_layout.h"
 #include "model/model_error.h"
 #include "model/mono_convert.h"
-#include "protocol/v5x_job.h"
+#include "printjob/job_render.h"
+#include "printjob/print_events.h"
+#include "printjob/print_target.h"
 #include "settings/app_settings.h"
 
 #include <QSpinBox>
@@ -45,12 +47,11 @@ void TLabelMainForm::PrintLabel()
     }
     // A V5X job announces its rows in 16 bits: a longer print would reach
     // the printer with a wrong row count, so it goes out as a batch of jobs.
-    if (FSettings->Protocol == 1 && NeedsSplitForV5X(*FDoc, copies, GapMmToDots(FSettings->GapMm))) {
+    const TPrintValues values = PrintValuesOf(*FSettings);
+    if (NeedsSplit(*FDoc, copies, values.GapDots(), values.HardLimitRows())) {
         PrintRecords(record ? std::vector<int>{record->Number} : std::vector<int>{});
         return;
     }
-    std::vector<TNbMonoImage> rasters;
-    rasters.reserve(static_cast<size_t>(copies));
     try {
         // A code that cannot be drawn for some copy ({NR} may make a number
         // too long) is named in the status line, and nothing is sent.
@@ -60,12 +61,8 @@ void TLabelMainForm::PrintLabel()
         SetStatus(3, e.Message());
         return;
     }
-    for (int n = 1; n <= copies; ++n)
-        rasters.push_back(FDoc->RenderMono(n, record));
     const QString what = QStringLiteral("\"") + FDoc->Name + QStringLiteral("\" (%1×)").arg(copies);
-    const TNbMonoImage joined = StackMonoImages(rasters, GapMmToDots(FSettings->GapMm));
-    rasters.clear();
-    SendToPrinter(joined, what);
+    SendToPrinter(RenderCopies(*FDoc, copies, values.GapDots(), record), what);
 }
 
 void TLabelMainForm::SendToPrinter(const TNbMonoImage& Mono, const QString& What)
@@ -99,15 +96,7 @@ bool TLabelMainForm::BeginSending(const QString& What)
 
 void TLabelMainForm::StartPrinterJob(const TNbMonoImage& Mono, bool FeedAfter)
 {
-    if (FSettings->Protocol == 1) {
-        const auto density = static_cast<uint8_t>(std::clamp(FSettings->V5XDensity, 0, 100));
-        FPrinter->PrintV5X(NbV5XBuildJob(Mono, density, 0));
-        return;
-    }
-    TNbV5GParams params = FSettings->Params();
-    if (!FeedAfter)
-        params.FeedLines = 0;
-    FPrinter->PrintV5G(Mono, params);
+    StartRasterJob(*FPrinter, Mono, PrintValuesOf(*FSettings), FeedAfter);
 }
 
 void TLabelMainForm::SendingRefused(const QString& Msg)
@@ -129,12 +118,10 @@ void TLabelMainForm::PrinterProgress(TNimboBle*, int32_t Sent, int32_t Total)
     SetStatus(3, QStringLiteral("Drucke … %1 %").arg(pct));
 }
 
-void TLabelMainForm::PrinterLog(TNimboBle*, const std::string& Msg)
+void TLabelMainForm::PrinterHead(TNimboBle*, const TNbHeadNote& Note)
 {
-    // Only the cool-down and energy lines of a job concern the user.
-    const QString line = QString::fromUtf8(Msg);
-    if (line.contains(QStringLiteral("Kopftemperatur")))
-        SetStatus(3, line);
+    // The cool-down and energy notes of a job concern the user.
+    SetStatus(3, QString::fromStdString(HeadNoteText(Note)));
 }
 
 void TLabelMainForm::PrinterPrintDone(TNimboBle*, bool Success, const std::string& Msg)
@@ -150,7 +137,7 @@ void TLabelMainForm::PrinterPrintDone(TNimboBle*, bool Success, const std::strin
         SetStatus(3, QStringLiteral("Fertig gedruckt."));
         return;
     }
-    SetStatus(3, QStringLiteral("Druck fehlgeschlagen: ") + msg);
+    SetStatus(3, PrintFailedText(msg));
     FDialogs->ShowError(this, QStringLiteral("Druck fehlgeschlagen:\r\n") + msg + QStringLiteral("\r\n") +
                                   QStringLiteral("\r\n") +
                                   QStringLiteral("Ist der Drucker noch eingeschaltet und in Reichweite?"));

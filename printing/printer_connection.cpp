@@ -6,6 +6,8 @@
 #include "editor/dialogs.h"
 #include "editor/label_main_form.h"
 #include "printing/bluetooth_power.h"
+#include "printjob/print_events.h"
+#include "printjob/print_values.h"
 #include "printing/printer_setup_form.h"
 #include "protocol/notifications.h"
 #include "protocol/v5g_commands.h"
@@ -47,7 +49,7 @@ void TLabelMainForm::CreatePrinterLink()
     FPrinter->SetOnNotify([this](TNimboBle* s, const std::vector<uint8_t>& d) { PrinterNotify(s, d); });
     FPrinter->SetOnPrintDone([this](TNimboBle* s, bool ok, const std::string& m) { PrinterPrintDone(s, ok, m); });
     FPrinter->SetOnProgress([this](TNimboBle* s, int32_t sent, int32_t total) { PrinterProgress(s, sent, total); });
-    FPrinter->SetOnLog([this](TNimboBle* s, const std::string& m) { PrinterLog(s, m); });
+    FPrinter->SetOnHead([this](TNimboBle* s, const TNbHeadNote& n) { PrinterHead(s, n); });
     ApplyPrinterSettings();
 }
 
@@ -156,7 +158,7 @@ void TLabelMainForm::PrinterConnected(TNimboBle*, bool Success, const std::strin
         }
         SetStatus(0, QStringLiteral("Verbunden: ") + name);
         FNoPaperShown = false;
-        if (FSettings->Protocol == 0) {
+        if (ProtocolOf(*FSettings) == TPrintProtocol::V5G) {
             try {
                 FPrinter->SendCommand(NbV5GGetState());
             } catch (...) {
@@ -229,7 +231,7 @@ void TLabelMainForm::PrinterNotify(TNimboBle*, const std::vector<uint8_t>& Data)
         FNoPaperShown = false;
         break;
     case NbStateNoPaper:
-        SetStatus(3, QStringLiteral("Kein Papier!"));
+        SetStatus(3, PrinterStateText(code));
         if (FPrinting && !FNoPaperShown) {
             // Marked before the box opens: reports that arrive while it is
             // shown must not open a second one.
@@ -238,10 +240,8 @@ void TLabelMainForm::PrinterNotify(TNimboBle*, const std::vector<uint8_t>& Data)
         }
         break;
     case NbStateOverheated:
-        SetStatus(3, QStringLiteral("Druckkopf überhitzt – kurz abkühlen lassen"));
-        break;
     case NbStateBatteryLow:
-        SetStatus(3, QStringLiteral("Akku schwach – bitte laden"));
+        SetStatus(3, PrinterStateText(code));
         break;
     default:
         break;

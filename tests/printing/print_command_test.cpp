@@ -3,7 +3,7 @@
 #include "print_fixture.h"
 
 #include "ble/nimbo_ble.h"
-#include "editor/controls/modern_button.h"
+#include "controls/modern_button.h"
 #include "model/builtin_templates.h"
 #include "model/label_doc.h"
 #include "model/mono_convert.h"

@@ -62,8 +62,8 @@ TLabelMainForm& TPrintFixture::Create()
         old(s, a, b);
         record();
     });
-    link->SetOnLog([old = link->OnLog(), record](TNimboBle* s, const std::string& m) {
-        old(s, m);
+    link->SetOnHead([old = link->OnHead(), record](TNimboBle* s, const TNbHeadNote& n) {
+        old(s, n);
         record();
     });
     link->SetOnNotify([old = link->OnNotify(), record](TNimboBle* s, const std::vector<uint8_t>& d) {
