@@ -8,6 +8,8 @@
 
 #include <iosfwd>
 
+class TBleManager;
+
 struct TCliStreams {
     std::ostream& Out;
     std::ostream& Err;
@@ -17,6 +19,9 @@ struct TCliStreams {
     // Answers of a person at a terminal; null when nobody can be asked
     // (a pipe, a script, the print system).
     std::istream* Ask = nullptr;
+    // The Bluetooth central that print and text reach a real printer
+    // through; null: BlueZ (tests hand in simulated printers).
+    TBleManager* Ble = nullptr;
 };
 
 // The printer session's events as the command line shows them, on standard error.

@@ -25,11 +25,12 @@ namespace {
 constexpr int32_t kPrinterWidth = 384;
 constexpr int kDefaultCharsPerLine = 32;
 
-TPrintValues ValuesFor(const TCliArgs& A, TPrintTarget& Target)
+TPrintValues ValuesFor(const TCliArgs& A, TBleManager* Ble, TPrintTarget& Target)
 {
     TAppSettings settings;
     settings.Load();
     Target = CliPrinterTarget(A, settings);
+    Target.Ble = Ble;
     // A virtual printer speaks its own protocol; the flags are checked against it.
     return CliPrintValues(A, Target.Protocol ? &*Target.Protocol : nullptr);
 }
@@ -77,7 +78,7 @@ void CmdPrint(const TCliArgs& A, TCliStreams& S)
 {
     RequirePlainCount(A, 1, 1, QStringLiteral("Etikettendatei"));
     TPrintTarget target;
-    const TPrintValues values = ValuesFor(A, target);
+    const TPrintValues values = ValuesFor(A, S.Ble, target);
     const TPlaceholderClockScope clock(ParseNow(A));
 
     // Everything that can go wrong with the label goes wrong before the
@@ -100,7 +101,7 @@ void CmdText(const TCliArgs& A, TCliStreams& S)
 {
     RequirePlainCount(A, 1, 1, QStringLiteral("Text"));
     TPrintTarget target;
-    const TPrintValues values = ValuesFor(A, target);
+    const TPrintValues values = ValuesFor(A, S.Ble, target);
     const int charsPerLine = A.Int(QStringLiteral("--chars-per-line"), 1, kPrinterWidth, kDefaultCharsPerLine);
     const QString text = A.Plain[0] == QStringLiteral("-") ? ReadStandardInput() : A.Plain[0];
     const std::u16string text16 = text.toStdU16String();

@@ -117,9 +117,10 @@ private:
 };
 
 void PrintLabels(const TCupsDeviceUri& Uri, const TPrintValues& Values, TCupsDocument& Document, int Copies,
-                 const QString& JobId)
+                 const QString& JobId, TBleManager* Ble)
 {
     TPrintTarget target;
+    target.Ble = Ble;
     target.Virtual = Uri.Virtual;
     target.Name = Uri.Name;
     target.Address = Uri.Address;
@@ -174,7 +175,7 @@ int RunJob(const QStringList& Args, const TCupsBackendEnv& Env)
                             .arg(QString::fromUtf8(e.what()))
                             .toStdString());
     }
-    PrintLabels(uri, values, *document, copies, Args[0]);
+    PrintLabels(uri, values, *document, copies, Args[0], Env.Ble);
     TCupsPrintEvents::ClearReasons();
     return kCupsBackendOk;
 }

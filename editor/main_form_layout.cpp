@@ -198,7 +198,7 @@ void TLabelMainForm::BuildLayout()
     root->addLayout(middle, 1);
 
     Status = new TStatusBar(this);
-    Status->OnClick = [this] { StatusBarClick(); };
+    Status->OnClick = [this] { ShowPrinterDialog(); };
 
     PnlLeft = ColouredPanel(this, Qt::white, QStringLiteral("PnlLeft"));
     PnlLeft->setFixedWidth(244);

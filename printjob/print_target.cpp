@@ -60,6 +60,10 @@ TNbMonoImage JoinPrints(const std::vector<TPrint>& Prints, F&& Paper)
 void Run(const TPrintTarget& Target, const TPrintValues& Values, TPrintEvents& Events, std::ostream& Out,
          const TWork& Work)
 {
+    if (!Target.Virtual && Target.Ble) {
+        RunSession(*Target.Ble, Target.Address, Target.Name, Values, Events, Work);
+        return;
+    }
     if (!Target.Virtual) {
         TBluezManager manager;
         RunSession(manager, Target.Address, Target.Name, Values, Events, Work);

@@ -12,6 +12,7 @@
 #include <optional>
 
 class TBatchPlan;
+class TBleManager;
 class TNimboBle;
 class TPrintEvents;
 struct TNbMonoImage;
@@ -23,6 +24,9 @@ struct TPrintTarget {
     QString VirtualOut;  // virtual: where the received print goes
     // The protocol the printer speaks when it is known for sure (virtual printers).
     std::optional<TPrintProtocol> Protocol;
+    // A real printer is reached through BlueZ unless this central is given
+    // (simulated printers in the tests).
+    TBleManager* Ble = nullptr;
 };
 
 // Connects to the target, asks a V5G printer for its state, runs the job

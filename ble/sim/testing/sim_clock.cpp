@@ -1,4 +1,4 @@
-#include "ble/sim/sim_clock.h"
+#include "ble/sim/testing/sim_clock.h"
 
 #include <chrono>
 

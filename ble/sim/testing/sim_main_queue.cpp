@@ -1,4 +1,4 @@
-#include "ble/sim/sim_main_queue.h"
+#include "ble/sim/testing/sim_main_queue.h"
 
 TNbPostToMain TSimMainQueue::Poster()
 {
