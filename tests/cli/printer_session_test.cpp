@@ -7,6 +7,7 @@
 #include "ble/sim/sim_ble_manager.h"
 #include "ble/sim/sim_mx_printer.h"
 #include "ble/sim/sim_mxw_printer.h"
+#include "cli/cli_output.h"
 #include "printjob/printer_session.h"
 #include "protocol/notifications.h"
 #include "protocol/v5x_job.h"
