@@ -74,7 +74,7 @@ void ProbePrinter(TPrinterSession& Session, const TAppSettings& Settings, QStrin
                   .arg(link.PacketSize())
                   .arg(link.PacketLimit() > 0 ? QStringLiteral("höchstens %1 Byte je Paket").arg(link.PacketLimit())
                                               : QStringLiteral("keine Grenze gemeldet"));
-    if (ProtocolOf(Settings) == TPrintProtocol::V5G) {
+    if (StoredProtocol(Settings) == TPrintProtocol::V5G) {
         Report << QStringLiteral("Zustandsabfrage (V5G A3) gesendet bei %1").arg(Stamp(Session.SinceStart()));
         Session.RequestState(kStateWaitMs);
     } else {
@@ -91,7 +91,7 @@ void TestPrint(TPrinterSession& Session, const TAppSettings& Settings)
                                     .toStdU16String();
     const TNbMonoImage raster = TNbLinePrinter::TextToMono(text, 384, 32, u"");
     Session.Print([&](TNimboBle& Link) {
-        if (ProtocolOf(Settings) == TPrintProtocol::V5G)
+        if (StoredProtocol(Settings) == TPrintProtocol::V5G)
             Link.PrintV5G(raster, TNbV5GParams::MX10());
         else
             Link.PrintV5X(NbV5XBuildJob(raster, PrintValuesOf(Settings).V5XDensityPercent(), 0));

@@ -196,7 +196,7 @@ void TPrintController::PrinterConnected(TNimboBle*, bool Success, const std::str
         }
         SetStatus(0, QStringLiteral("Verbunden: ") + name);
         FNoPaperShown = false;
-        if (ProtocolOf(Settings()) == TPrintProtocol::V5G) {
+        if (StoredProtocol(Settings()) == TPrintProtocol::V5G) {
             try {
                 FPrinter->SendCommand(NbV5GGetState());
             } catch (...) {

@@ -25,9 +25,21 @@ int64_t TPrintValues::HardLimitRows() const
     return Protocol == TPrintProtocol::V5X ? NbV5XMaxRows : 0;
 }
 
+std::optional<TPrintProtocol> StoredProtocol(const TAppSettings& Settings)
+{
+    switch (Settings.Protocol) {
+    case 0:
+        return TPrintProtocol::V5G;
+    case 1:
+        return TPrintProtocol::V5X;
+    default:
+        return std::nullopt;
+    }
+}
+
 TPrintProtocol ProtocolOf(const TAppSettings& Settings)
 {
-    return Settings.Protocol == 1 ? TPrintProtocol::V5X : TPrintProtocol::V5G;
+    return StoredProtocol(Settings).value_or(TPrintProtocol::V5G);
 }
 
 void SetProtocol(TAppSettings& Settings, TPrintProtocol P)

@@ -39,6 +39,10 @@ struct TPrintValues {
 // The settings' Protocol as the command protocol: 1 is V5X, any other value
 // V5G; and the other way round.
 TPrintProtocol ProtocolOf(const TAppSettings& Settings);
+// The protocol the settings name for sure: 0 V5G, 1 V5X, nothing for any
+// other value (which prints as V5G, but is no reason to ask a V5G printer's
+// state after connecting).
+std::optional<TPrintProtocol> StoredProtocol(const TAppSettings& Settings);
 void SetProtocol(TAppSettings& Settings, TPrintProtocol P);
 
 // The settings' values in their own protocol, one copy.
