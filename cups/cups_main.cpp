@@ -1,5 +1,5 @@
 // The CUPS backend "pellwerk": the label printer as a print queue.
-#include "cli/cli_application.h"
+#include "printjob/console_application.h"
 #include "cups/cups_backend.h"
 #include "model/render_cancel.h"
 
@@ -11,7 +11,7 @@
 int main(int argc, char** argv)
 {
     // The scheduler cancels a job with SIGTERM, which stops it before its next packet.
-    TCliApplication app(argc, argv);
+    TConsoleApplication app(argc, argv);
     // A page that outlasts its time, or a cancel while it is drawn, ends the
     // job at once: the queue goes on with the next one.
     SetDrawOverrunHandler([](const char* Message) {

@@ -1,7 +1,5 @@
 // Start-up, window placement and shutdown of the main window.
-#include "ble/nimbo_ble.h"
 #include "editor/dialogs.h"
-#include "merge/batch_run.h"
 #include "editor/label_main_form.h"
 #include "editor/paint_box.h"
 #include "editor/recovery_copy.h"
@@ -29,9 +27,7 @@ TLabelMainForm::TLabelMainForm(const TMainFormDeps& deps, QWidget* parent)
 {
     FDialogs = deps.Dialogs;
     FTickMs = deps.TickMs;
-    FBle = deps.Ble;
-    FLinkTime = deps.LinkTime;
-    FScanTimerMs = deps.ScanTimerMs;
+    FPrintMaker = deps.Printing;
     FThumbCacheDir = deps.ThumbnailCacheDir;
     FRecoveryDir = deps.RecoveryDir;
     FRecoveryDelayMs = deps.RecoveryDelayMs;
@@ -82,8 +78,8 @@ void TLabelMainForm::FormCreate()
     InstallDropTargets();
 
     // Step 7 (the wheel hook) is the same application event filter.
-    CreatePrinterLink();
-    CreateScanTimer();
+    if (FPrintMaker)
+        FPrint = FPrintMaker(*this);
 
     PrepareTemplateFolder();
 
@@ -101,7 +97,8 @@ void TLabelMainForm::FormCreate()
     }
     RefreshAll();
     FocusCanvas();
-    StartAutoConnect();
+    if (FPrint)
+        FPrint->StartAutoConnect();
 
     // Work a crash took away is offered back once the window is on screen.
     FRecovery = std::make_unique<TRecoveryStore>(FRecoveryDir);
@@ -211,9 +208,9 @@ void TLabelMainForm::FormDestroy()
     if (FRecovery)
         FRecovery->Remove();
     FRecovery.reset();
-    // The link goes first: it disconnects, and no event of it reaches the
-    // window after this.
-    FPrinter.reset();
+    // The printing side goes first: its link disconnects, and no event of it
+    // reaches the window after this.
+    FPrint.reset();
     // No thumbnail may arrive while the window goes away.
     if (FTemplates)
         FTemplates->Shutdown();

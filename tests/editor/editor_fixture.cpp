@@ -3,6 +3,7 @@
 #include "editor/recovery_copy.h"
 
 #include "editor/template_browser.h"
+#include "printing/print_controller.h"
 #include "settings/app_settings.h"
 
 #include <QListView>
@@ -147,7 +148,7 @@ TLabelMainForm& TEditorFixture::Create(bool show)
     TMainFormDeps deps;
     deps.Dialogs = &Dialogs;
     deps.TickMs = [this] { return Now; };
-    deps.Ble = &Ble;
+    deps.Printing = PrintControllerMaker(&Ble);
     deps.RecoveryDir = RecoveryDir;
     deps.RecoveryDelayMs = RecoveryDelayMs;
     Form = std::make_unique<TLabelMainForm>(deps);
