@@ -1,11 +1,15 @@
-// One print path: the same label printed through the editor's print command
-// and through pellwerk-cli print reaches a simulated MX10 as the same rasters
-// in the same jobs — numbered copies in one job, and merged records cut into
-// jobs by the job length of the settings — and both are what the label's
-// copies and records look like, drawn one by one and laid out by hand.
+// One print path: what a front end takes — a label with numbered copies or
+// merged records through the editor's print command and pellwerk-cli print,
+// a two-page PDF through the CUPS backend — reaches a simulated MX10 as the
+// jobs laid out by hand: each label or page drawn on its own, the gap
+// between them and before every job after the first, whole labels cut into
+// jobs by the job length, the paper fed only after the last job.
 #include "print_fixture.h"
 
 #include "cli/cli_run.h"
+#include "cups/cups_backend.h"
+#include "cups_fixture.h"
+#include "model/picture_label.h"
 #include "editor/data_panel.h"
 #include "model/builtin_templates.h"
 #include "merge/data_table.h"
@@ -17,6 +21,7 @@
 #include <QFile>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -27,7 +32,7 @@ namespace {
 
 const char* const kAddr = "C0:FF:EE:00:00:10";
 
-enum class TFrontEnd { Editor, Cli };
+enum class TFrontEnd { Editor, Cli, Cups };
 
 constexpr int kGapRows = 32;  // the settings' 4 mm
 
@@ -39,6 +44,35 @@ struct TCase {
     std::vector<std::vector<std::pair<int, int>>> Jobs;
 };
 
+// Jobs of whole rasters, GapRows apart, with the gap before every job after the first.
+std::vector<TNbMonoImage> LaidOut(const std::vector<std::vector<TNbMonoImage>>& Jobs)
+{
+    std::vector<TNbMonoImage> out;
+    for (size_t j = 0; j < Jobs.size(); ++j) {
+        std::vector<TNbMonoImage> parts;
+        if (j > 0) {
+            TNbMonoImage none;
+            none.Width = 384;
+            parts.push_back(none);
+        }
+        parts.insert(parts.end(), Jobs[j].begin(), Jobs[j].end());
+        out.push_back(StackMonoImages(parts, kGapRows));
+    }
+    return out;
+}
+
+void ExpectJobs(const std::vector<TSimV5GPrint>& Printed, const std::vector<TNbMonoImage>& Expected)
+{
+    ASSERT_EQ(Printed.size(), Expected.size());
+    for (size_t j = 0; j < Printed.size(); ++j) {
+        SCOPED_TRACE(j);
+        EXPECT_EQ(Printed[j].Raster.Height, Expected[j].Height);
+        EXPECT_TRUE(Printed[j].Raster.Dots == Expected[j].Dots);
+        // Only the last job feeds the paper out: the settings' 8 mm.
+        EXPECT_EQ(Printed[j].FeedLines, j + 1 == Printed.size() ? 64 : 0);
+    }
+}
+
 // The jobs by hand: each label drawn on its own, gaps between them and
 // before every job after the first.
 std::vector<TNbMonoImage> Expected(const TCase& C, const QString& Label)
@@ -48,26 +82,19 @@ std::vector<TNbMonoImage> Expected(const TCase& C, const QString& Label)
     std::optional<TDataTable> table;
     if (C.Records)
         table = LoadDataTable(doc.DataFilePath());
-    std::vector<TNbMonoImage> jobs;
-    for (size_t j = 0; j < C.Jobs.size(); ++j) {
-        std::vector<TNbMonoImage> labels;
-        if (j > 0) {
-            TNbMonoImage none;
-            none.Width = 384;
-            labels.push_back(none);
-        }
-        for (const auto& [record, copy] : C.Jobs[j]) {
+    std::vector<std::vector<TNbMonoImage>> jobs;
+    for (const auto& job : C.Jobs) {
+        jobs.emplace_back();
+        for (const auto& [record, copy] : job) {
             std::optional<TMergeRecord> r;
             if (record > 0)
                 r = table->Record(record);
-            labels.push_back(doc.RenderMono(copy, r ? &*r : nullptr));
+            jobs.back().push_back(doc.RenderMono(copy, r ? &*r : nullptr));
         }
-        jobs.push_back(StackMonoImages(labels, kGapRows));
     }
-    return jobs;
+    return LaidOut(jobs);
 }
 
-// Jobs of at most 70 mm: two 30 mm labels and their gap fit one job.
 void PrepareSettings()
 {
     TPrintFixture::PrepareSettings([](TAppSettings& s) {
@@ -76,14 +103,7 @@ void PrepareSettings()
         s.IntervalMs = 0;
         s.PacketSize = 512;
     });
-    QFile ini(TAppSettings::IniFileName());
-    ASSERT_TRUE(ini.open(QIODevice::ReadWrite));
-    QByteArray text = ini.readAll();
-    const qsizetype at = text.indexOf("[Druck]");
-    ASSERT_GE(at, 0);
-    text.insert(text.indexOf('\n', at) + 1, "AuftragMm=70\n");
-    ini.resize(0);
-    ini.write(text);
+    TPrintFixture::SetJobLengthMm(70);
 }
 
 // A 30 mm label with its number and, with Records, its data file's fields.
@@ -144,10 +164,45 @@ std::vector<TSimV5GPrint> PrintWithCli(const TCase& C, const QString& Label)
     return printer->Prints();
 }
 
+// Two copies of a document of two 400 mm pages through a print queue: the
+// queue's own job length (one metre) takes two pages a job.
+void PrintDocumentWithCups()
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("zwei-seiten.pdf"));
+    WriteTestPdf(pdf, {QSizeF(48, 400), QSizeF(48, 400)});
+    std::vector<TNbMonoImage> pages;
+    for (int page = 1; page <= 2; ++page) {
+        TPictureLabelOptions o;
+        o.Page = page;
+        o.Fit = pfWidth;
+        pages.push_back(BuildPictureLabel(pdf, o)->RenderMono(1));
+    }
+    const std::vector<TNbMonoImage> expected = LaidOut({{pages[0], pages[1]}, {pages[0], pages[1]}});
+
+    TSimBleManager ble;
+    auto printer = std::make_shared<TSimMxPrinter>("MX10", kAddr);
+    ble.AddPrinter(printer);
+    TCupsBackendEnv env;
+    env.DeviceUri = QStringLiteral("pellwerk://C0-FF-EE-00-00-10?protocol=v5g&name=MX10&packet=512&pause=0");
+    env.Ble = &ble;
+    std::ostringstream out;
+    ::testing::internal::CaptureStderr();
+    const int code = RunCupsBackend({"7", "tester", "Dokument", "2", "", pdf}, env, out);
+    const std::string messages = ::testing::internal::GetCapturedStderr();
+    ASSERT_EQ(code, kCupsBackendOk) << messages;
+    EXPECT_NE(messages.find("INFO: Fertig gedruckt."), std::string::npos) << messages;
+    ExpectJobs(printer->Prints(), expected);
+}
+
 class SamePrint : public ::testing::TestWithParam<TFrontEnd> {};
 
-TEST_P(SamePrint, EveryFrontEndSendsTheSameJobs)
+TEST_P(SamePrint, EveryFrontEndSendsTheJobsOfThePlan)
 {
+    if (GetParam() == TFrontEnd::Cups) {
+        PrintDocumentWithCups();
+        return;
+    }
     const TCase cases[] = {
         // All copies in one job, whatever the job length.
         {"Kopien", false, 3, {{{0, 1}, {0, 2}, {0, 3}}}},
@@ -158,23 +213,21 @@ TEST_P(SamePrint, EveryFrontEndSendsTheSameJobs)
         SCOPED_TRACE(c.Name);
         PrepareSettings();
         const QString label = WriteLabel(c.Records);
-        const std::vector<TNbMonoImage> expected = Expected(c, label);
-        const std::vector<TSimV5GPrint> printed =
-            GetParam() == TFrontEnd::Editor ? PrintWithEditor(c, label) : PrintWithCli(c, label);
-        ASSERT_EQ(printed.size(), expected.size());
-        for (size_t j = 0; j < printed.size(); ++j) {
-            SCOPED_TRACE(j);
-            EXPECT_EQ(printed[j].Raster.Height, expected[j].Height);
-            EXPECT_TRUE(printed[j].Raster.Dots == expected[j].Dots);
-            // Only the last job feeds the paper out: the settings' 8 mm.
-            EXPECT_EQ(printed[j].FeedLines, j + 1 == printed.size() ? 64 : 0);
-        }
+        ExpectJobs(GetParam() == TFrontEnd::Editor ? PrintWithEditor(c, label) : PrintWithCli(c, label),
+                   Expected(c, label));
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(FrontEnds, SamePrint, ::testing::Values(TFrontEnd::Editor, TFrontEnd::Cli),
+INSTANTIATE_TEST_SUITE_P(FrontEnds, SamePrint, ::testing::Values(TFrontEnd::Editor, TFrontEnd::Cli, TFrontEnd::Cups),
                          [](const ::testing::TestParamInfo<TFrontEnd>& I) {
-                             return I.param == TFrontEnd::Editor ? std::string("Editor") : std::string("Cli");
+                             switch (I.param) {
+                             case TFrontEnd::Editor:
+                                 return std::string("Editor");
+                             case TFrontEnd::Cli:
+                                 return std::string("Cli");
+                             default:
+                                 return std::string("Cups");
+                             }
                          });
 
 } // namespace
