@@ -85,11 +85,9 @@ void CmdPrint(const TCliArgs& A, TCliStreams& S)
     // printer is woken.
     const std::unique_ptr<TLabelDoc> doc = LoadLabelOrPicture(A);
     const TCliMerge merge = CliMerge(A, *doc);
-    // A V5X job announces its rows in 16 bits, and a print longer than one
-    // job would be drawn whole before the first packet: such prints go out
-    // in jobs, as a batch does, one job's labels in memory at a time.
-    if (merge.Table || NeedsSplit(*doc, values.Copies, values.GapDots(), values.HardLimitRows()) ||
-        NeedsSplit(*doc, values.Copies, values.GapDots(), values.JobRows())) {
+    // A V5X job announces its rows in 16 bits; a longer print goes out in
+    // jobs, as a batch does.
+    if (merge.Table || NeedsSplit(*doc, values.Copies, values.GapDots(), values.HardLimitRows())) {
         PrintBatch(S, *doc, merge, target, values);
         return;
     }
