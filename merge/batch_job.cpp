@@ -33,7 +33,9 @@ TNbMonoImage RenderBatchJob(const TLabelDoc& Doc, const TDataTable* Table, const
         std::optional<TMergeRecord> record;
         if (Table && item.Record > 0)
             record = Table->Record(item.Record);
-        labels.push_back(Doc.RenderMono(item.Copy, record ? &*record : nullptr));
+        // {NR} is the copy of the record; a running number counts every
+        // label of the print.
+        labels.push_back(Doc.RenderMono(TLabelNo(item.Copy, static_cast<int64_t>(i) + 1), record ? &*record : nullptr));
         if (labels.back().Height != Plan.LabelRows())
             throw EMergeError(QStringLiteral("Das Etikett hat seine Größe während des Drucks geändert"));
     }
