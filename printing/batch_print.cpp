@@ -68,6 +68,7 @@ void TLabelMainForm::PrintRecords(const std::vector<int>& Records)
                                                .arg(copies);
     if (!BeginSending(what))
         return;
+    FNumberedLabels = static_cast<int64_t>(run->Plan().ItemCount());
     FBatch = std::move(run);
     PnlData->SetPrinting(true);
     try {
@@ -109,6 +110,7 @@ void TLabelMainForm::BatchJobDone(bool Success, const QString& Msg)
     PnlData->SetPrinting(false);
     if (run->State() == TBatchState::Done) {
         SetStatus(3, QStringLiteral("Fertig gedruckt."));
+        OfferContinueNumbering();
         return;
     }
     const std::vector<int> rest = run->RemainingRecords();

@@ -16,6 +16,7 @@
 #include "model/code_layout.h"
 #include "model/model_error.h"
 #include "model/mono_convert.h"
+#include "model/numbering.h"
 #include "protocol/v5x_job.h"
 #include "settings/app_settings.h"
 
@@ -24,6 +25,7 @@
 #include <algorithm>
 #include <limits>
 #include <stdexcept>
+#include <utility>
 
 void TLabelMainForm::PrintLabel()
 {
@@ -66,6 +68,7 @@ void TLabelMainForm::PrintLabel()
     const TNbMonoImage joined = StackMonoImages(rasters, GapMmToDots(FSettings->GapMm));
     rasters.clear();
     SendToPrinter(joined, what);
+    FNumberedLabels = FPrinting ? copies : 0;
 }
 
 void TLabelMainForm::SendToPrinter(const TNbMonoImage& Mono, const QString& What)
@@ -148,12 +151,25 @@ void TLabelMainForm::PrinterPrintDone(TNimboBle*, bool Success, const std::strin
     const QString msg = QString::fromUtf8(Msg);
     if (Success) {
         SetStatus(3, QStringLiteral("Fertig gedruckt."));
+        OfferContinueNumbering();
         return;
     }
+    FNumberedLabels = 0;
     SetStatus(3, QStringLiteral("Druck fehlgeschlagen: ") + msg);
     FDialogs->ShowError(this, QStringLiteral("Druck fehlgeschlagen:\r\n") + msg + QStringLiteral("\r\n") +
                                   QStringLiteral("\r\n") +
                                   QStringLiteral("Ist der Drucker noch eingeschaltet und in Reichweite?"));
+}
+
+void TLabelMainForm::OfferContinueNumbering()
+{
+    const int64_t printed = std::exchange(FNumberedLabels, 0);
+    const QString question = ContinueNumberingQuestion(*FDoc, printed);
+    if (question.isEmpty() || !FDialogs->AskYesNo(this, question))
+        return;
+    PushUndo();
+    ContinueNumbering(*FDoc, printed);
+    DocChanged();
 }
 
 void TLabelMainForm::TestPrint(QObject*)
@@ -163,5 +179,6 @@ void TLabelMainForm::TestPrint(QObject*)
     doc.BgPreset = bpFrame;
     AddTextElement(doc, 8, 10, 368, 80, QStringLiteral("Testdruck OK"), 52, true, laCenter);
     AddTextElement(doc, 8, 96, 368, 50, QStringLiteral("{DATUM}  {ZEIT}"), 30, false, laCenter);
+    FNumberedLabels = 0;
     SendToPrinter(doc.RenderMono(1), QStringLiteral("Testdruck"));
 }

@@ -2,6 +2,8 @@
 // and where a data table's columns may and may not fill a name.
 
 #include "model/fields.h"
+#include "model/label_doc.h"
+#include "model/numbering.h"
 #include "model/placeholders.h"
 
 #include "model_fixtures.h"
@@ -111,6 +113,30 @@ TEST_F(PlaceholderPatterns, ClockUseIsToldForEveryForm)
     EXPECT_EQ(ClockPlaceholderUse(QStringLiteral("{DATUM+6M:MM/JJJJ}")), 'D');
     EXPECT_EQ(ClockPlaceholderUse(QStringLiteral("{KW}")), 'D');
     EXPECT_EQ(ClockPlaceholderUse(QStringLiteral("{NR:0001} {Preis} {DATUM+3X}")), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Numbering, TheNextPrintGoesOnWhereThisOneEnded)
+{
+    TLabelDoc Doc;
+    TLabelElement* T = Doc.Elements.Add(std::make_unique<TLabelElement>(ekText));
+    T->Text = QStringLiteral("Inventar {NR:0098+1}");
+    EXPECT_EQ(ContinueNumberingQuestion(Doc, 3),
+              QStringLiteral("Die Nummerierung endete bei 0100.\r\nBeim nächsten Druck mit 0101 weiterzählen?"));
+    ContinueNumbering(Doc, 3);
+    EXPECT_EQ(Doc.NumberOffset, 3);
+    // Copy 1 of the next print carries 0101, the copy number stays 1.
+    T->Text = QStringLiteral("{NR:0098} {NR}");
+    EXPECT_EQ(ExpandElementText(T->Text, Doc.Counted(TLabelNo(1)), nullptr), QStringLiteral("0101 1"));
+    TLabelDoc Back;
+    Back.FromJSONString(Doc.ToJSONString());
+    EXPECT_EQ(RunningNumberAt(Back, 1), QStringLiteral("0101"));
+    // Without a running number there is nothing to ask.
+    T->Text = QStringLiteral("Nr. {NR}");
+    EXPECT_EQ(ContinueNumberingQuestion(Doc, 3), QString());
 }
 
 }  // namespace
