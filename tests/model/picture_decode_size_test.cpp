@@ -5,6 +5,7 @@
 #include "model/picture_io.h"
 #include "model/picture_label.h"
 #include "model/render_picture.h"
+#include "protocol/nimbo_protocol.h"
 
 #include "model_fixtures.h"
 
@@ -60,16 +61,18 @@ TEST(PictureDecodeSize, ElementsAndBackgroundsDecodeAtTheirPlacedSizeAndDrawAsBe
                 << C.Box.width() << " x " << C.Box.height() << (ForPrint ? " print" : " screen");
         }
     }
-    // The background in fill mode overhangs the label: decoded at the placed
-    // size, which covers it.
+    // The background in fill mode overhangs the label: the whole picture is
+    // stretched to its placed 384 x 288 and cut to the label's 160 rows.
     TLabelDoc Doc;
     Doc.LengthMm = 20;  // 384 x 160
     Doc.BgPreset = bpImage;
     Doc.BgMode = bmFill;
+    Doc.BgDither = false;
     Doc.SetBgPng(Png);
     const QImage Drawn = Doc.RenderBitmap(true, 1);
     EXPECT_EQ(Doc.BgPicture().DecodedBytes(), qint64(384) * 288 * 4);
-    EXPECT_EQ(Drawn, DrawnWhole(PngToBitmap(Png), Drawn.size(), QRect(0, 0, 384, 160), bmFill, true));
+    const QImage Placed = PngToBitmap(Png).scaled(384, 288, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    EXPECT_EQ(Drawn, Placed.copy(0, 64, 384, 160).convertToFormat(QImage::Format_RGB32));
 }
 
 TEST(PictureDecodeSize, AnElementsPictureIsStillItsWholeSelfOnRequest)
