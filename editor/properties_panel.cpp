@@ -283,7 +283,7 @@ void TLabelMainForm::BuildElemGroups()
     RgAlign->setGeometry(14, 232, 250, 44);
     connect(RgAlign, &TRadioGroup::Clicked, this, E(RgAlign));
     ChkInvert = Check(g, QStringLiteral("Weiß auf Schwarz (invertiert)"), "ChkInvert", 14, 290, 250);
-    ChkFitText = Check(g, QStringLiteral("Größe anpassen (Text passt in den Rahmen)"), "ChkFitText", 14, 316, 250);
+    ChkFitText = Check(g, QStringLiteral("Größe anpassen"), "ChkFitText", 14, 316, 250);
     ChkFitText->setToolTip(QStringLiteral("Verkleinert die Schrift bis höchstens zur eingestellten Größe, "
                                           "damit der ganze Text in den Rahmen passt (mindestens 6 px)"));
 

@@ -22,7 +22,7 @@ QLabel* AddCaption(QWidget* Parent, const QString& Caption, int Left, int Top, c
 
 QLabel* AddPlaceholderHint(QWidget* Parent, int Left, int Top)
 {
-    QLabel* L = AddCaption(Parent, QStringLiteral("Platzhalter: {NR:0001} {DATUM+30} {KW} {ZEIT}"), Left, Top,
+    QLabel* L = AddCaption(Parent, QStringLiteral("Platzhalter: {NR:0001} {DATUM+30} {KW} …"), Left, Top,
                            kHintColour);
     L->setObjectName(QStringLiteral("LblPlaceholders"));
     L->setToolTip(QStringLiteral(

@@ -10,13 +10,16 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
-// "+25", "0", "-40": the sign shows which way the picture moves.
+// "+25", "0", "−40": the sign shows which way the picture moves.
 QString Signed(int V)
 {
-    return V > 0 ? QStringLiteral("+%1").arg(V) : QString::number(V);
+    if (V == 0)
+        return QStringLiteral("0");
+    return (V > 0 ? QStringLiteral("+") : QStringLiteral("−")) + QString::number(std::abs(V));
 }
 
 }  // namespace
