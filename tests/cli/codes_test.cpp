@@ -90,10 +90,7 @@ TEST_F(CliCodes, WithADataTableTheRunningNumberCountsEveryPrintedLabel)
     const QString File = WriteLabel(QStringLiteral("los"), ctCode128, QStringLiteral("{Los}-{NR:01}-{NR}"));
     QFile Csv(HomePath("lose.csv"));
     ASSERT_TRUE(Csv.open(QIODevice::WriteOnly));
-    Csv.write("Los;NR:01
-X;nie
-Y;nie
-");
+    Csv.write("Los;NR:01\r\nX;nie\r\nY;nie\r\n");
     Csv.close();
     const TCliResult R = Run({"render", File, "--data", "lose.csv", "--copies", "2", "--gap-mm", "0", "-o", "lose.png"});
     ASSERT_EQ(R.ExitCode, 0) << R.Err.toStdString();
