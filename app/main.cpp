@@ -5,7 +5,8 @@
 #include "app/start_args.h"
 #include "ble/bluez/bluez_manager.h"
 #include "editor/label_main_form.h"
-#include "editor/controls/plain_message_box.h"
+#include "printing/print_controller.h"
+#include "controls/plain_message_box.h"
 
 #include <exception>
 #include <iostream>
@@ -37,8 +38,9 @@ int main(int argc, char** argv)
 
     // BlueZ on the system bus; it outlives the window and so the printer link.
     TBluezManager ble;
+    // The start wires the editor and its printing side, which know nothing of each other's code.
     TMainFormDeps deps;
-    deps.Ble = &ble;
+    deps.Printing = PrintControllerMaker(&ble);
     try {
         TLabelMainForm window(deps);
         TOpenRequests requests(window);

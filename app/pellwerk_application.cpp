@@ -1,6 +1,6 @@
 #include "app/pellwerk_application.h"
 
-#include "editor/controls/plain_message_box.h"
+#include "controls/plain_message_box.h"
 
 #include <exception>
 

@@ -15,6 +15,8 @@ using TNbDoneEvent = std::function<void(TNimboBle* Sender, bool Success, const s
 using TNbBytesEvent = std::function<void(TNimboBle* Sender, const std::vector<uint8_t>& Data)>;
 using TNbLogEvent = std::function<void(TNimboBle* Sender, const std::string& Msg)>;
 using TNbProgressEvent = std::function<void(TNimboBle* Sender, int32_t Sent, int32_t Total)>;
+struct TNbHeadNote;
+using TNbHeadEvent = std::function<void(TNimboBle* Sender, const TNbHeadNote& Note)>;
 
 // Runs a closure on the main thread, later, in the order of the calls made by
 // one thread (Qt: a queued invocation on the main thread's event loop).

@@ -1,6 +1,7 @@
 // Life cycle, events and the worker of the printer link.
 #include "ble/nimbo_ble.h"
 
+#include "ble/head_note.h"
 #include "ble/link_messages.h"
 
 #include <stdexcept>
@@ -69,6 +70,17 @@ void TNimboBle::Log(const std::string& Msg)
         // A copy: the handler may replace itself while it runs.
         if (TNbLogEvent handler = FOnLog)
             handler(this, Msg);
+    });
+}
+
+void TNimboBle::Head(const TNbHeadNote& Note)
+{
+    Log(HeadNoteText(Note));
+    Queue([this, alive = FAlive, Note] {
+        if (!*alive)
+            return;
+        if (TNbHeadEvent handler = FOnHead)
+            handler(this, Note);
     });
 }
 

@@ -90,6 +90,9 @@ public:
     void SetOnLog(TNbLogEvent Value) { FOnLog = std::move(Value); }
     const TNbProgressEvent& OnProgress() const { return FOnProgress; }
     void SetOnProgress(TNbProgressEvent Value) { FOnProgress = std::move(Value); }
+    // A V5G job waits for a hot head or adapts its energy; also in the log.
+    const TNbHeadEvent& OnHead() const { return FOnHead; }
+    void SetOnHead(TNbHeadEvent Value) { FOnHead = std::move(Value); }
 
 protected:
     // Print energy adapted to the head temperature; never below 10000 unless
@@ -126,6 +129,7 @@ private:
     // Events.
     void Queue(std::function<void()> Call);
     void Log(const std::string& Msg);
+    void Head(const TNbHeadNote& Note);
     void DoProgress(int32_t Sent, int32_t Total);
 
     // Worker.
@@ -175,6 +179,7 @@ private:
     TNbDoneEvent FOnPrintDone;
     TNbLogEvent FOnLog;
     TNbProgressEvent FOnProgress;
+    TNbHeadEvent FOnHead;
     std::atomic<int32_t> FLastTemp{-1};
     std::atomic<uint64_t> FLastTempTick{0};
     std::atomic<bool> FAutoTemperature{true};

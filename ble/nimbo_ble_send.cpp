@@ -1,6 +1,7 @@
 // Notifications, sending with flow control, and the print jobs.
 #include "ble/nimbo_ble.h"
 
+#include "ble/head_note.h"
 #include "ble/gatt_text.h"
 #include "ble/link_messages.h"
 #include "protocol/notifications.h"
@@ -211,7 +212,7 @@ void TNimboBle::PrintV5G(const TNbMonoImage& Mono, const TNbV5GParams& Params)
             const int32_t coolDownMs = FCoolDownMs.load();
             // Without a reading there is nothing to wait for.
             if (t >= 0 && t >= FCoolDownTemp.load() && coolDownMs > 0) {
-                Log("Kopftemperatur " + Fmt(t) + " °C – warte " + Fmt(coolDownMs / 1000) + " s zum Abkühlen …");
+                Head(TNbHeadNote{t, coolDownMs, 0, 0});
                 Sleep(static_cast<uint32_t>(coolDownMs));
                 CheckLink(target.Generation);
                 if (FCancelled.load())
@@ -221,7 +222,7 @@ void TNimboBle::PrintV5G(const TNbMonoImage& Mono, const TNbV5GParams& Params)
                 const uint16_t e = CompensateEnergy(p.Energy, t);
                 p.Energy = e;
                 if (e != Params.Energy)
-                    Log("Kopftemperatur " + Fmt(t) + " °C: Energie " + Fmt(Params.Energy) + " → " + Fmt(e));
+                    Head(TNbHeadNote{t, 0, Params.Energy, e});
             }
         }
         const std::vector<uint8_t> job = NbV5GBuildJob(Mono, p);

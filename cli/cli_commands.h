@@ -15,4 +15,3 @@ void CmdText(const TCliArgs& A, TCliStreams& S);
 void CmdTemplates(const TCliArgs& A, TCliStreams& S);
 void CmdThumbnail(const TCliArgs& A, TCliStreams& S);
 void CmdDiagnose(const TCliArgs& A, TCliStreams& S);
-void CmdCupsInstall(const TCliArgs& A, TCliStreams& S);

@@ -4,7 +4,8 @@
 #include "ble/bluez/bluez_manager.h"
 #include "cli/cli_args.h"
 #include "cli/cli_commands.h"
-#include "cli/cli_printer_session.h"
+#include "printjob/print_values.h"
+#include "printjob/printer_session.h"
 #include "lineprinter/line_printer.h"
 #include "protocol/v5x_job.h"
 #include "settings/app_settings.h"
@@ -65,7 +66,7 @@ void WriteReport(const QStringList& Report, const QString& FileName, TCliStreams
 // The state query of a V5G printer. V5X knows no query; its density command
 // is the one that starts nothing (every job sends it first), so it serves as
 // the probe that shows how the printer answers.
-void ProbePrinter(TCliPrinterSession& Session, const TAppSettings& Settings, QStringList& Report)
+void ProbePrinter(TPrinterSession& Session, const TAppSettings& Settings, QStringList& Report)
 {
     TNimboBle& link = Session.Link();
     Report << QStringLiteral("MTU: %1").arg(link.Mtu() > 0 ? QString::number(link.Mtu()) : QStringLiteral("nicht gemeldet"))
@@ -73,27 +74,27 @@ void ProbePrinter(TCliPrinterSession& Session, const TAppSettings& Settings, QSt
                   .arg(link.PacketSize())
                   .arg(link.PacketLimit() > 0 ? QStringLiteral("höchstens %1 Byte je Paket").arg(link.PacketLimit())
                                               : QStringLiteral("keine Grenze gemeldet"));
-    if (Settings.Protocol == 0) {
+    if (StoredProtocol(Settings) == TPrintProtocol::V5G) {
         Report << QStringLiteral("Zustandsabfrage (V5G A3) gesendet bei %1").arg(Stamp(Session.SinceStart()));
         Session.RequestState(kStateWaitMs);
     } else {
         Report << QStringLiteral("Dichtebefehl (V5X A2, startet keinen Druck) gesendet bei %1")
                       .arg(Stamp(Session.SinceStart()));
-        Session.Probe(NbV5XDensity(static_cast<uint8_t>(std::clamp(Settings.V5XDensity, 0, 100))), kStateWaitMs);
+        Session.Probe(NbV5XDensity(PrintValuesOf(Settings).V5XDensityPercent()), kStateWaitMs);
     }
 }
 
-void TestPrint(TCliPrinterSession& Session, const TAppSettings& Settings)
+void TestPrint(TPrinterSession& Session, const TAppSettings& Settings)
 {
     const std::u16string text = QStringLiteral("Pellwerk Testdruck %1")
                                     .arg(QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm")))
                                     .toStdU16String();
     const TNbMonoImage raster = TNbLinePrinter::TextToMono(text, 384, 32, u"");
     Session.Print([&](TNimboBle& Link) {
-        if (Settings.Protocol == 0)
+        if (StoredProtocol(Settings) == TPrintProtocol::V5G)
             Link.PrintV5G(raster, TNbV5GParams::MX10());
         else
-            Link.PrintV5X(NbV5XBuildJob(raster, Settings.V5XDensity, 0));
+            Link.PrintV5X(NbV5XBuildJob(raster, PrintValuesOf(Settings).V5XDensityPercent(), 0));
     });
 }
 
@@ -128,7 +129,8 @@ void CmdDiagnose(const TCliArgs& A, TCliStreams& S)
 
     std::string failure;
     {
-        TCliPrinterSession session(S, &manager);
+        TCliPrintEvents events(S);
+        TPrinterSession session(events, &manager);
         session.ApplySettings(settings);
         const QString filter = address.compare(settings.PrinterAddress, Qt::CaseInsensitive) == 0 ? settings.PrinterName
                                                                                                   : QString();

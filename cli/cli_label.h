@@ -2,8 +2,6 @@
 // Labels for the commands: found by path or by template name, loaded with a
 // message that names the file, rendered as the editor prints them.
 
-#include "protocol/raster.h"
-
 #include <QDateTime>
 #include <QString>
 
@@ -27,10 +25,6 @@ std::unique_ptr<TLabelDoc> LoadLabelFile(const QString& Path);
 // Loads the label; every failure raises "Etikett "…" konnte nicht geladen
 // werden: " followed by the reason.
 std::unique_ptr<TLabelDoc> LoadLabel(const QString& Arg);
-
-// Copies 1..Copies, each with its number for {NR}, one below the other with
-// GapDots blank rows between them: the raster the editor sends.
-TNbMonoImage RenderCopies(const TLabelDoc& Doc, int Copies, int GapDots);
 
 // The templates folder holds the six built-in templates when it holds no
 // label yet, as after the editor's first start.

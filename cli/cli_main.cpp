@@ -1,6 +1,7 @@
 // pellwerk-cli: the editor's printing and printer data from the command line.
-#include "cli/cli_application.h"
 #include "cli/cli_run.h"
+#include "cups/cups_install_cmd.h"
+#include "printjob/console_application.h"
 
 #include <cstdio>
 #include <iostream>
@@ -14,10 +15,11 @@
 
 int main(int argc, char** argv)
 {
-    TCliApplication app(argc, argv);
+    TConsoleApplication app(argc, argv);
     TCliStreams streams{std::cout, std::cerr, PELLWERK_ISATTY(stderr) != 0};
     // Only a person at a terminal is asked anything (switching Bluetooth on).
     if (PELLWERK_ISATTY(stdin) && PELLWERK_ISATTY(stderr))
         streams.Ask = &std::cin;
-    return RunCli(QGuiApplication::arguments().mid(1), streams);
+    return RunCli(QGuiApplication::arguments().mid(1), streams,
+                  {{QStringLiteral("cups-install"), CmdCupsInstall}});
 }

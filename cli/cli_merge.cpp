@@ -2,16 +2,11 @@
 
 #include "cli/cli_args.h"
 #include "cli/cli_error.h"
-#include "merge/batch_job.h"
 #include "merge/field_check.h"
 #include "merge/record_range.h"
 #include "model/label_doc.h"
-
-namespace {
-
-constexpr int kMaxJobMm = 8191;  // 65535 rows: what a V5X job can announce
-
-}  // namespace
+#include "printjob/job_render.h"
+#include "printjob/print_values.h"
 
 TCliMerge CliMerge(const TCliArgs& A, const TLabelDoc& Doc)
 {
@@ -31,11 +26,10 @@ TCliMerge CliMerge(const TCliArgs& A, const TLabelDoc& Doc)
     return m;
 }
 
-TBatchPlan CliBatchPlan(const TCliArgs& A, const TCliMerge& M, const TLabelDoc& Doc, int Copies, int GapDots,
-                        int64_t HardLimitRows)
+TBatchPlan CliBatchPlan(const TCliMerge& M, const TLabelDoc& Doc, const TPrintValues& Values)
 {
-    const int jobMm = A.Int(QStringLiteral("--job-mm"), 10, kMaxJobMm, kDefaultBatchJobMm);
-    return TBatchPlan(M.Records, Copies, PrintedLabelRows(Doc), GapDots, BatchJobRows(jobMm), HardLimitRows);
+    return TBatchPlan(M.Records, Values.Copies, PrintedLabelRows(Doc), Values.GapDots(), Values.JobRows(),
+                      Values.HardLimitRows());
 }
 
 QString CliResumeHint(const std::vector<int>& Remaining)

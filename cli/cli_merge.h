@@ -2,13 +2,14 @@
 // Data merge on the command line: --data FILE (or the data file the label
 // remembers) and --records 1-5,8, and the batch of jobs they make.
 
-#include "merge/batch_plan.h"
 #include "merge/data_table.h"
+#include "printjob/batch_plan.h"
 
 #include <memory>
 #include <vector>
 
 class TLabelDoc;
+struct TPrintValues;
 struct TCliArgs;
 
 struct TCliMerge {
@@ -22,11 +23,9 @@ struct TCliMerge {
 // or a field without a column.
 TCliMerge CliMerge(const TCliArgs& A, const TLabelDoc& Doc);
 
-// The batch of a merge: the chosen records with Copies each, GapDots apart,
-// in jobs of at most --job-mm of paper (default one metre); HardLimitRows
-// as TBatchPlan takes it.
-TBatchPlan CliBatchPlan(const TCliArgs& A, const TCliMerge& M, const TLabelDoc& Doc, int Copies, int GapDots,
-                        int64_t HardLimitRows);
+// The batch of a merge: the chosen records with the copies of Values each,
+// in jobs of the print's job length.
+TBatchPlan CliBatchPlan(const TCliMerge& M, const TLabelDoc& Doc, const TPrintValues& Values);
 
 // "Druck bei Datensatz 37 fehlgeschlagen: … – weiter mit --records 37-120".
 QString CliResumeHint(const std::vector<int>& Remaining);

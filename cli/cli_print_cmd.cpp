@@ -7,16 +7,15 @@
 #include "cli/cli_label.h"
 #include "cli/cli_picture_label.h"
 #include "cli/cli_merge.h"
+#include "cli/cli_print_values.h"
 #include "cli/cli_printer_target.h"
-#include "merge/batch_job.h"
+#include "printjob/batch_run.h"
+#include "printjob/job_render.h"
+#include "printjob/printer_session.h"
 #include "lineprinter/line_printer.h"
 #include "model/label_doc.h"
 
 #include <QFile>
-#include <QRegularExpression>
-
-#include <algorithm>
-#include <optional>
 
 #include <iostream>
 #include <iterator>
@@ -26,22 +25,22 @@ namespace {
 constexpr int32_t kPrinterWidth = 384;
 constexpr int kDefaultCharsPerLine = 32;
 
-TCliPrintValues ValuesFor(const TCliArgs& A, TCliPrinterTarget& Target)
+TPrintValues ValuesFor(const TCliArgs& A, TBleManager* Ble, TPrintTarget& Target)
 {
     TAppSettings settings;
     settings.Load();
     Target = CliPrinterTarget(A, settings);
+    Target.Ble = Ble;
     // A virtual printer speaks its own protocol; the flags are checked against it.
     return CliPrintValues(A, Target.Protocol ? &*Target.Protocol : nullptr);
 }
 
-// Every chosen record, in jobs of at most --job-mm of paper over one
+// Every chosen record, in jobs of the print's job length over one
 // connection. A failure names the record to go on from.
-void PrintBatch(const TCliArgs& A, TCliStreams& S, const TLabelDoc& Doc, const TCliMerge& M,
-                const TCliPrinterTarget& Target, const TCliPrintValues& Values)
+void PrintBatch(TCliStreams& S, const TLabelDoc& Doc, const TCliMerge& M, const TPrintTarget& Target,
+                const TPrintValues& Values)
 {
-    const TBatchPlan plan = CliBatchPlan(A, M, Doc, Values.Copies, Values.GapDots(),
-                                         Values.Protocol == TCliProtocol::V5X ? kMaxV5XJobRows : 0);
+    const TBatchPlan plan = CliBatchPlan(M, Doc, Values);
     const size_t jobs = plan.Jobs().size();
     if (M.Table)
         WriteLine(S.Err, QStringLiteral("Sende \"%1\" (%2 Datensätze, %3×, %4 Aufträge) …")
@@ -52,33 +51,18 @@ void PrintBatch(const TCliArgs& A, TCliStreams& S, const TLabelDoc& Doc, const T
     else
         WriteLine(S.Err,
                   QStringLiteral("Sende \"%1\" (%2×, %3 Aufträge) …").arg(Doc.Name).arg(Values.Copies).arg(jobs));
-    std::optional<size_t> started;
+    TCliPrintEvents events(S);
     try {
-        RunPrinterJobs(
-            Target, Values, S, jobs,
-            [&](TNimboBle& Link, size_t Job) {
-                started = Job;
-                // Rendered only now: one job's labels in memory at a time.
-                StartRasterJob(Link, RenderBatchJob(Doc, M.Table.get(), plan, Job), Values, Job + 1 == jobs);
-            },
-            [&plan](size_t Job, int64_t Sent, int64_t Total) {
-                const int64_t rows = plan.Jobs()[Job].Rows;
-                const int64_t inJob = Total > 0 ? std::clamp<int64_t>(Sent, 0, Total) * rows / Total : 0;
-                return static_cast<int>((plan.RowsBefore(Job) + inJob) * 100 / std::max<int64_t>(plan.TotalRows(), 1));
-            });
-    } catch (const std::exception& e) {
-        if (!started)
-            throw;
-        QString msg = QString::fromUtf8(e.what());
-        msg.remove(QRegularExpression(QStringLiteral("^Druck fehlgeschlagen: ")));
+        // Each job rendered only when it goes out: one job's labels in memory at a time.
+        RunPrint(Target, Values, events, S.Out, plan, [&](const TBatchPlan& Plan, size_t Job) {
+            return RenderBatchJob(Doc, M.Table.get(), Plan, Job);
+        });
+    } catch (const EPrintFailed& e) {
         if (!M.Table)
-            throw std::runtime_error(
-                QStringLiteral("Druck fehlgeschlagen bei Teil %1 von %2: %3").arg(*started + 1).arg(jobs).arg(msg).toStdString());
-        const std::vector<int> rest = plan.RecordsFrom(*started);
-        throw std::runtime_error(QStringLiteral("Druck bei Datensatz %1 fehlgeschlagen: %2%3")
-                                     .arg(rest.front())
-                                     .arg(msg, CliResumeHint(rest))
-                                     .toStdString());
+            throw std::runtime_error(BatchFailureText(e.Message(), e.Job, e.Jobs, 0).toStdString());
+        throw std::runtime_error(
+            (BatchFailureText(e.Message(), e.Job, e.Jobs, e.Remaining.front()) + CliResumeHint(e.Remaining))
+                .toStdString());
     }
 }
 
@@ -93,8 +77,8 @@ QString ReadStandardInput()
 void CmdPrint(const TCliArgs& A, TCliStreams& S)
 {
     RequirePlainCount(A, 1, 1, QStringLiteral("Etikettendatei"));
-    TCliPrinterTarget target;
-    const TCliPrintValues values = ValuesFor(A, target);
+    TPrintTarget target;
+    const TPrintValues values = ValuesFor(A, S.Ble, target);
     const TPlaceholderClockScope clock(ParseNow(A));
 
     // Everything that can go wrong with the label goes wrong before the
@@ -103,21 +87,21 @@ void CmdPrint(const TCliArgs& A, TCliStreams& S)
     const TCliMerge merge = CliMerge(A, *doc);
     // A V5X job announces its rows in 16 bits; a longer print goes out in
     // jobs, as a batch does.
-    if (merge.Table ||
-        (values.Protocol == TCliProtocol::V5X && NeedsSplitForV5X(*doc, values.Copies, values.GapDots()))) {
-        PrintBatch(A, S, *doc, merge, target, values);
+    if (merge.Table || NeedsSplit(*doc, values.Copies, values.GapDots(), values.HardLimitRows())) {
+        PrintBatch(S, *doc, merge, target, values);
         return;
     }
     const TNbMonoImage raster = RenderCopies(*doc, values.Copies, values.GapDots());
     WriteLine(S.Err, QStringLiteral("Sende \"%1\" (%2×) …").arg(doc->Name, QString::number(values.Copies)));
-    RunPrinterJob(target, values, S, [&](TNimboBle& Link) { StartRasterJob(Link, raster, values); });
+    TCliPrintEvents events(S);
+    RunPrinterJob(target, values, events, S.Out, [&](TNimboBle& Link) { StartRasterJob(Link, raster, values); });
 }
 
 void CmdText(const TCliArgs& A, TCliStreams& S)
 {
     RequirePlainCount(A, 1, 1, QStringLiteral("Text"));
-    TCliPrinterTarget target;
-    const TCliPrintValues values = ValuesFor(A, target);
+    TPrintTarget target;
+    const TPrintValues values = ValuesFor(A, S.Ble, target);
     const int charsPerLine = A.Int(QStringLiteral("--chars-per-line"), 1, kPrinterWidth, kDefaultCharsPerLine);
     const QString text = A.Plain[0] == QStringLiteral("-") ? ReadStandardInput() : A.Plain[0];
     const std::u16string text16 = text.toStdU16String();
@@ -131,10 +115,11 @@ void CmdText(const TCliArgs& A, TCliStreams& S)
         throw ECliUsage(e.what(), "text");
     }
     WriteLine(S.Err, QStringLiteral("Sende Text …"));
-    RunPrinterJob(target, values, S, [&](TNimboBle& Link) {
+    TCliPrintEvents events(S);
+    RunPrinterJob(target, values, events, S.Out, [&](TNimboBle& Link) {
         // Text jobs are a V5G matter of the link; a V5X printer gets the same
         // raster as a V5X job.
-        if (values.Protocol == TCliProtocol::V5X)
+        if (values.Protocol == TPrintProtocol::V5X)
             StartRasterJob(Link, raster, values);
         else
             Link.PrintText(text16, values.Params(), charsPerLine, kPrinterWidth, u"");

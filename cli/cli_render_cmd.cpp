@@ -4,12 +4,13 @@
 #include "cli/cli_args.h"
 #include "cli/cli_commands.h"
 #include "cli/cli_error.h"
-#include "cli/cli_files.h"
+#include "printjob/output_files.h"
 #include "cli/cli_label.h"
 #include "cli/cli_picture_label.h"
 #include "cli/cli_merge.h"
 #include "cli/cli_print_values.h"
-#include "merge/batch_job.h"
+#include "printjob/batch_plan.h"
+#include "printjob/job_render.h"
 #include "model/label_doc.h"
 
 #include <QFileInfo>
@@ -35,7 +36,7 @@ QString NumberedName(const QString& Out, int Number, int Largest)
 }
 
 void RenderMerge(const TCliArgs& A, TCliStreams& S, const TLabelDoc& Doc, const TCliMerge& M,
-                 const TCliPrintValues& Values, const QString& Out)
+                 const TPrintValues& Values, const QString& Out)
 {
     if (!A.Has(QStringLiteral("--each"))) {
         const TBatchPlan plan(M.Records, Values.Copies, PrintedLabelRows(Doc), Values.GapDots(),
@@ -72,7 +73,7 @@ void CmdRender(const TCliArgs& A, TCliStreams& S)
     if (screen && (A.Has(QStringLiteral("--data")) || A.Has(QStringLiteral("--each"))))
         throw ECliUsage("--screen zeigt das Etikett einmal, wie im Editor; --data und --each passen nicht dazu",
                         "render");
-    const TCliPrintValues values = CliPrintValues(A);
+    const TPrintValues values = CliPrintValues(A);
     const TPlaceholderClockScope clock(ParseNow(A));
 
     // The default picture is named after the label's file, which for a

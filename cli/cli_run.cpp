@@ -10,7 +10,7 @@
 
 namespace {
 
-void Dispatch(const TCliArgs& A, TCliStreams& S)
+void Dispatch(const TCliArgs& A, TCliStreams& S, const TCliCommands& More)
 {
     const QString& c = A.Command;
     if (c == QStringLiteral("render"))
@@ -29,13 +29,15 @@ void Dispatch(const TCliArgs& A, TCliStreams& S)
         CmdThumbnail(A, S);
     else if (c == QStringLiteral("diagnose"))
         CmdDiagnose(A, S);
-    else if (c == QStringLiteral("cups-install"))
-        CmdCupsInstall(A, S);
+    else if (const auto it = More.find(c); it != More.end())
+        it->second(A, S);
+    else
+        throw ECliUsage(QStringLiteral("Der Befehl \"%1\" gehört nicht zu diesem Programm").arg(c).toStdString(), "");
 }
 
 } // namespace
 
-int RunCli(const QStringList& Args, TCliStreams& S)
+int RunCli(const QStringList& Args, TCliStreams& S, const TCliCommands& More)
 {
     try {
         const TCliArgs a = ParseCliArgs(Args);
@@ -44,7 +46,7 @@ int RunCli(const QStringList& Args, TCliStreams& S)
             S.Out.flush();
             return kExitOk;
         }
-        Dispatch(a, S);
+        Dispatch(a, S, More);
         return kExitOk;
     } catch (const ECliUsage& e) {
         S.Err << "pellwerk-cli: " << e.what() << "\n\n" << CliUsage(QString::fromStdString(e.Command())).toStdString();

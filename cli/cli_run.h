@@ -5,6 +5,17 @@
 
 #include "cli/cli_output.h"
 
+#include <QString>
 #include <QStringList>
 
-int RunCli(const QStringList& Args, TCliStreams& S);
+#include <functional>
+#include <map>
+
+struct TCliArgs;
+
+// Commands whose code lives in a front end above this library (cups-install
+// in cups/); the program hands them in by name.
+using TCliCommand = std::function<void(const TCliArgs& A, TCliStreams& S)>;
+using TCliCommands = std::map<QString, TCliCommand>;
+
+int RunCli(const QStringList& Args, TCliStreams& S, const TCliCommands& More = {});

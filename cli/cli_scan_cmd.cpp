@@ -2,7 +2,7 @@
 #include "ble/bluez/bluez_manager.h"
 #include "cli/cli_args.h"
 #include "cli/cli_commands.h"
-#include "cli/cli_printer_session.h"
+#include "printjob/printer_session.h"
 
 #include <algorithm>
 #include <vector>
@@ -25,7 +25,8 @@ void CmdScan(const TCliArgs& A, TCliStreams& S)
     TBluezManager manager;
     std::vector<TSeen> seen;
     {
-        TCliPrinterSession session(S, &manager);
+        TCliPrintEvents events(S);
+        TPrinterSession session(events, &manager);
         WriteLine(S.Err, QStringLiteral("Suche Drucker (%1 s) …").arg(seconds));
         session.Scan(prefix, static_cast<uint32_t>(seconds) * 1000u, [&](TBleDevice* Device, int32_t Rssi) {
             // A device is reported again and again; the latest strength counts.

@@ -7,7 +7,7 @@
 #include "cli/cli_args.h"
 #include "cli/cli_commands.h"
 #include "cli/cli_error.h"
-#include "cli/cli_files.h"
+#include "printjob/output_files.h"
 #include "cli/cli_label.h"
 #include "cli/cli_thumbnail.h"
 #include "model/label_doc.h"

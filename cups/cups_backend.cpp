@@ -1,14 +1,15 @@
 #include "cups/cups_backend.h"
 
 #include "ble/bluez/bluez_manager.h"
-#include "cli/cli_cups_ppd.h"
-#include "cli/cli_cups_uri.h"
-#include "cli/cli_printer_session.h"
-#include "cli/cli_printer_target.h"
 #include "cups/cups_messages.h"
 #include "cups/cups_options.h"
 #include "cups/cups_pages.h"
-#include "merge/batch_plan.h"
+#include "cups/cups_ppd.h"
+#include "cups/cups_uri.h"
+#include "printjob/batch_plan.h"
+#include "printjob/job_render.h"
+#include "printjob/print_target.h"
+#include "printjob/printer_session.h"
 #include "settings/app_settings.h"
 
 #include <QDir>
@@ -115,10 +116,11 @@ private:
     QString FPath;
 };
 
-void PrintLabels(const TCupsDeviceUri& Uri, const TCliPrintValues& Values, TCupsDocument& Document, int Copies,
-                 const QString& JobId)
+void PrintLabels(const TCupsDeviceUri& Uri, const TPrintValues& Values, TCupsDocument& Document, int Copies,
+                 const QString& JobId, TBleManager* Ble)
 {
-    TCliPrinterTarget target;
+    TPrintTarget target;
+    target.Ble = Ble;
     target.Virtual = Uri.Virtual;
     target.Name = Uri.Name;
     target.Address = Uri.Address;
@@ -129,48 +131,30 @@ void PrintLabels(const TCupsDeviceUri& Uri, const TCliPrintValues& Values, TCups
 
     // Every copy is the whole document, in page order.
     const int pages = Document.PageCount();
-    std::vector<int32_t> heights;
-    for (int c = 0; c < Copies; ++c)
-        for (int page = 1; page <= pages; ++page)
-            heights.push_back(Document.PageRows(page));
-    const int32_t gap = Values.GapDots();
-    const std::vector<TCupsJobSlice> jobs = CupsPlanJobs(
-        heights, gap, BatchJobRows(Values.Settings.BatchJobMm), Values.Protocol == TCliProtocol::V5X ? kMaxV5XJobRows : 0);
-    int64_t total = 0;
-    std::vector<int64_t> before;
-    for (const TCupsJobSlice& j : jobs) {
-        before.push_back(total);
-        total += j.Rows;
-    }
+    std::vector<int32_t> rows;
+    for (int page = 1; page <= pages; ++page)
+        rows.push_back(Document.PageRows(page));
+    const TBatchPlan plan =
+        TBatchPlan::Pages(rows, Copies, Values.GapDots(), Values.JobRows(), Values.HardLimitRows());
 
-    TCupsMessageStream info("INFO");
-    TCupsStatus status;
-    TCliStreams streams{info, info, false, &status};
-    RunPrinterJobs(
-        target, Values, streams, jobs.size(),
-        [&](TNimboBle& Link, size_t Job) {
-            // Drawn only now: one job's labels in memory at a time.
-            const auto label = [&](size_t i) { return Document.Render(static_cast<int>(i % pages) + 1); };
-            StartRasterJob(Link, CupsSliceRaster(label, jobs[Job], gap, Job > 0), Values, Job + 1 == jobs.size());
-        },
-        [&](size_t Job, int64_t Sent, int64_t Total) {
-            const int64_t rows = jobs[Job].Rows;
-            const int64_t inJob = Total > 0 ? std::clamp<int64_t>(Sent, 0, Total) * rows / Total : 0;
-            return static_cast<int>((before[Job] + inJob) * 100 / std::max<int64_t>(total, 1));
-        });
+    TCupsPrintEvents events;
+    RunPrint(target, Values, events, events.Info(), plan, [&](const TBatchPlan& Plan, size_t Job) {
+        // Drawn only now: one job's labels in memory at a time.
+        return RenderJob(Plan, Job, [&](const TBatchItem& Item) { return Document.Render(Item.Page); });
+    });
     if (Uri.Virtual)
         KeepReadable(target.VirtualOut);
-    for (size_t i = 1; i <= heights.size(); ++i)
+    for (size_t i = 1; i <= plan.ItemCount(); ++i)
         CupsMessage("PAGE", QStringLiteral("%1 1").arg(i));
 }
 
 int RunJob(const QStringList& Args, const TCupsBackendEnv& Env)
 {
-    TCupsStatus::ClearReasons();
+    TCupsPrintEvents::ClearReasons();
     const TCupsDeviceUri uri = ParseCupsUri(Env.DeviceUri);
     std::unique_ptr<TJobFile> file;
     std::unique_ptr<TCupsDocument> document;
-    TCliPrintValues values;
+    TPrintValues values;
     int copies = 1;
     try {
         copies = Copies(Args[3]);
@@ -191,8 +175,8 @@ int RunJob(const QStringList& Args, const TCupsBackendEnv& Env)
                             .arg(QString::fromUtf8(e.what()))
                             .toStdString());
     }
-    PrintLabels(uri, values, *document, copies, Args[0]);
-    TCupsStatus::ClearReasons();
+    PrintLabels(uri, values, *document, copies, Args[0], Env.Ble);
+    TCupsPrintEvents::ClearReasons();
     return kCupsBackendOk;
 }
 
@@ -207,9 +191,9 @@ void CupsListDevices(TBleManager& Manager, uint32_t ScanMs, std::ostream& Out)
     std::vector<TSeen> seen;
     {
         TCupsMessageStream debug("DEBUG");
-        TCliStreams streams{debug, debug, false, nullptr};
+        TStreamPrintEvents events(debug, false, nullptr);
         try {
-            TCliPrinterSession session(streams, &Manager);
+            TPrinterSession session(events, &Manager);
             session.Scan(kNamePrefix, ScanMs, [&](TBleDevice* Device, int32_t) {
                 const QString address = QString::fromStdString(Device->Address()).toUpper();
                 if (std::none_of(seen.begin(), seen.end(), [&](const TSeen& s) { return s.Address == address; }))
@@ -224,7 +208,7 @@ void CupsListDevices(TBleManager& Manager, uint32_t ScanMs, std::ostream& Out)
         TCupsDeviceUri uri;
         uri.Address = s.Address;
         uri.Name = s.Name;
-        uri.Protocol = CliProtocolOfModel(s.Name);
+        uri.Protocol = ProtocolOfModel(s.Name);
         const QString model = QStringLiteral("MIRVO Pellwerk %1").arg(s.Name);
         DeviceLine(Out, CupsUriText(uri), model, QStringLiteral("%1 (Bluetooth %2)").arg(model, s.Address),
                    QStringLiteral("MFG:MIRVO;MDL:Pellwerk %1;CMD:PDF;").arg(Quotable(s.Name).remove(QLatin1Char(';'))));

@@ -19,6 +19,9 @@ inline constexpr int kCupsBackendCancel = 5;  // this job is void; the queue goe
 struct TCupsBackendEnv {
     QString DeviceUri;  // DEVICE_URI, or the first argument
     QString PpdFile;    // PPD: the queue's description with its defaults
+    // The Bluetooth central of a real printer; null: BlueZ (tests hand in
+    // simulated printers).
+    TBleManager* Ble = nullptr;
 };
 
 // Args: the arguments after the program name (job-id user title copies

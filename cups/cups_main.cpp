@@ -1,5 +1,5 @@
 // The CUPS backend "pellwerk": the label printer as a print queue.
-#include "cli/cli_application.h"
+#include "printjob/console_application.h"
 #include "cups/cups_backend.h"
 
 #include <iostream>
@@ -7,7 +7,7 @@
 int main(int argc, char** argv)
 {
     // The scheduler cancels a job with SIGTERM, which stops it before its next packet.
-    TCliApplication app(argc, argv);
+    TConsoleApplication app(argc, argv);
     TCupsBackendEnv env;
     env.DeviceUri = qEnvironmentVariable("DEVICE_URI");
     if (env.DeviceUri.isEmpty() && argc > 0)

@@ -69,17 +69,20 @@ std::streamsize TCupsMessageStream::TLineBuf::xsputn(const char* S, std::streams
     return N;
 }
 
-void TCupsStatus::PrinterState(uint8_t Code)
+TCupsPrintEvents::TCupsPrintEvents() : TStreamPrintEvents(FInfo, false, nullptr), FInfo("INFO") {}
+
+void TCupsPrintEvents::PrinterState(uint8_t Code)
 {
-    // The warning's words reach the queue as the session's own line on
-    // standard error; here only the state reasons that desktops show as icons.
+    // The earlier reason goes before the new one comes, and the warning's
+    // words follow as an INFO line.
     ClearReasons();
     for (const TReason& r : kReasons)
         if (r.Code == Code)
             CupsMessage("STATE", QStringLiteral("+") + QLatin1String(r.Keyword));
+    TStreamPrintEvents::PrinterState(Code);
 }
 
-void TCupsStatus::ClearReasons()
+void TCupsPrintEvents::ClearReasons()
 {
     QStringList all;
     for (const TReason& r : kReasons)

@@ -4,7 +4,7 @@
 // "PAGE:"). The queue shows the latest INFO or ERROR as the printer's state
 // message and the STATE keywords as its state reasons.
 
-#include "cli/cli_output.h"
+#include "printjob/stream_events.h"
 
 #include <QString>
 
@@ -39,11 +39,17 @@ private:
     TLineBuf FBuf;
 };
 
-// The printer's state as the queue's state reasons (its words come as the
-// session's own line on the INFO stream).
-class TCupsStatus : public TCliStatusSink {
+// The printer session's events as the queue shows them: every line an INFO
+// message, and the printer's state also as the queue's state reasons, which
+// desktops show as icons.
+class TCupsPrintEvents : public TStreamPrintEvents {
 public:
+    TCupsPrintEvents();
     void PrinterState(uint8_t Code) override;
     // Clears every reason this backend may have set, at the start and end of a job.
     static void ClearReasons();
+    std::ostream& Info() { return FInfo; }
+
+private:
+    TCupsMessageStream FInfo;
 };

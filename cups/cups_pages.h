@@ -2,10 +2,10 @@
 // The document of a print job as labels: every page of the PDF that CUPS
 // hands over becomes one label across the paper's 48 mm, drawn exactly as
 // the editor draws a PDF page, and the labels go to the printer in jobs of
-// whole labels. Pages are laid out first and drawn only when their job
-// goes out, so a document of any length needs the memory of one job.
+// whole labels (printjob/). Pages are laid out first and drawn only when
+// their job goes out, so a document of any length needs the memory of one job.
 
-#include "cli/cli_cups_ppd.h"
+#include "cups/cups_ppd.h"
 #include "model/picture_label.h"
 #include "model/picture_source.h"
 #include "protocol/nimbo_protocol.h"
@@ -13,7 +13,6 @@
 #include <QString>
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -45,22 +44,3 @@ private:
     QString FName;
     std::vector<TPage> FPages;
 };
-
-// Consecutive labels that go to the printer as one job.
-struct TCupsJobSlice {
-    size_t First = 0;
-    size_t Count = 0;
-    int64_t Rows = 0;  // with the leading gap of a job after the first
-};
-
-// Labels of the given heights, GapRows apart, cut into jobs of at most
-// MaxRows rows of paper; a label longer than that is a job of its own.
-// HardLimitRows (0: none) is what one job can carry at all; a label that
-// exceeds it raises.
-std::vector<TCupsJobSlice> CupsPlanJobs(const std::vector<int32_t>& Heights, int32_t GapRows, int64_t MaxRows,
-                                        int64_t HardLimitRows);
-
-// The raster of one slice: Label(i) for each of its labels, one below the
-// other with the gap, and the gap above the first when LeadingGap.
-TNbMonoImage CupsSliceRaster(const std::function<TNbMonoImage(size_t)>& Label, const TCupsJobSlice& Slice,
-                             int32_t GapRows, bool LeadingGap);

@@ -1,6 +1,6 @@
 // Painting, zooming and scrolling of the label canvas.
 #include "editor/canvas_geometry.h"
-#include "editor/controls/ui_font.h"
+#include "controls/ui_font.h"
 #include "editor/data_panel.h"
 #include "editor/label_main_form.h"
 #include "editor/paint_box.h"
@@ -10,7 +10,7 @@
 
 #include <QComboBox>
 #include <QKeyEvent>
-#include "editor/controls/modern_button.h"
+#include "controls/modern_button.h"
 #include <QLineEdit>
 #include <QPainter>
 #include <QScrollArea>

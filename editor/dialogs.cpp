@@ -1,5 +1,5 @@
 #include "editor/dialogs.h"
-#include "editor/controls/plain_message_box.h"
+#include "controls/plain_message_box.h"
 
 #include <QApplication>
 #include <QFileDialog>

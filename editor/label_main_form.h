@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QWidget>
 #include "editor/edit_drag.h"
+#include "editor/print_port.h"
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -42,27 +43,15 @@ class QPlainTextEdit;
 class QSlider;
 class TRadioGroup;
 class TSpinEdit;
-// Printing.
-class QTimer;
-class TBatchRun;
-class TBleDevice;
-class TBleManager;
-class TNimboBle;
-class TPrinterSetupForm;
-class TTimeSource;
-struct TNbMonoImage;
 
 // What the window needs from outside; tests hand in their own.
 struct TMainFormDeps {
     TDialogs* Dialogs = nullptr;  // nullptr: the real message boxes and dialogs
     // Monotonic milliseconds (merged undo steps); empty: the steady clock.
     std::function<uint64_t()> TickMs;
-    // The Bluetooth LE central the printer link talks through; required.
-    TBleManager* Ble = nullptr;
-    // Time of the printer link (its waits and timeouts); nullptr: the steady clock.
-    TTimeSource* LinkTime = nullptr;
-    // How long the start-up search for the remembered printer may take, in ms.
-    int ScanTimerMs = 11000;
+    // The printer connection and print command (printing/); empty: a window
+    // without a printer.
+    TPrintPortMaker Printing;
     // Where template thumbnails are kept between runs; empty: the user's cache folder.
     QString ThumbnailCacheDir;
 };
@@ -193,40 +182,15 @@ public:
     // The list and its search field; for tests and the benchmarks.
     TTemplateBrowser* TemplateBrowser() const { return FTemplates; }
 
-    // Printing: connection and status.
-    void ApplyPrinterSettings();
-    void StartAutoConnect();
-    void ScanTimerTimer();
-    void ConnectToDevice(TBleDevice* Device);
-    void DisconnectPrinter(QObject* Sender);
-    void ShowPrinterDialog();
-    void StatusBarClick();
-    void PrinterDeviceFound(TNimboBle* Sender, TBleDevice* Device, int32_t Rssi);
-    void PrinterConnected(TNimboBle* Sender, bool Success, const std::string& Msg);
-    void PrinterNotify(TNimboBle* Sender, const std::vector<uint8_t>& Data);
-    // Printing: the print command.
+    // Printing, through the printing side the program's start wired in.
     void PrintLabel();
-    void SendToPrinter(const TNbMonoImage& Mono, const QString& What);
-    void TestPrint(QObject* Sender);
-    void PrinterProgress(TNimboBle* Sender, int32_t Sent, int32_t Total);
-    void PrinterLog(TNimboBle* Sender, const std::string& Msg);
-    void PrinterPrintDone(TNimboBle* Sender, bool Success, const std::string& Msg);
-    // Printing: a data merge, every chosen record with the copies of the
-    // copies box, in jobs one after another (printing/batch_print.cpp).
-    void PrintRecords(const std::vector<int>& Records);
-    void CancelBatch();
-    bool IsBatchPrinting() const { return FBatch != nullptr; }
+    void ShowPrinterDialog();
+    bool IsPrinting() const;
+    TPrintPort* Printing() const { return FPrint.get(); }
     TDataPanel* DataPanel() const { return PnlData; }
-    // Read access for tests.
-    TNimboBle* Printer() const { return FPrinter.get(); }
-    TPrinterSetupForm* PrinterDialog() const { return FPrinterDlg; }
-    QTimer* ScanTimer() const { return FScanTimer; }
     TModernButton* PrintButton() const { return BtnPrint; }
     QSpinBox* CopiesBox() const { return SeCopies; }
-    bool IsConnected() const { return FConnected; }
-    bool IsConnecting() const { return FConnecting; }
-    bool IsPrinting() const { return FPrinting; }
-    bool IsAutoConnectPending() const { return FAutoConnectPending; }
+    TDialogs& Dialogs() const { return *FDialogs; }
 
     // Help.
     void OpenHelp(int StartPage);
@@ -418,34 +382,10 @@ private:
     TSpinEdit* SeLineWidth = nullptr;
     QCheckBox* ChkFilled = nullptr;
 
-    // Printing: the link (freed first at exit, which disconnects), the state
-    // of the connection and of a job, the setup dialog while it is shown and
-    // the timer that ends the start-up search.
-    void CreatePrinterLink();
-    void CreateScanTimer();
-    TBleManager* FBle = nullptr;
-    TTimeSource* FLinkTime = nullptr;
-    int FScanTimerMs = 11000;
-    std::unique_ptr<TNimboBle> FPrinter;
-    bool FConnected = false;
-    bool FConnecting = false;
-    bool FPrinting = false;
-    // Labels of the running print, for "Weiterzählen" once it is done.
-    int64_t FNumberedLabels = 0;
-    void OfferContinueNumbering();
-    bool FAutoConnectPending = false;
-    TPrinterSetupForm* FPrinterDlg = nullptr;
-    QTimer* FScanTimer = nullptr;
-    bool FNoPaperShown = false;
-    // The shared steps of every print: the checks and status before a job,
-    // starting one raster on the link (raises when the link refuses), and a
-    // refusal shown. Only the last job of a batch feeds the paper out.
-    bool BeginSending(const QString& What);
-    void StartPrinterJob(const TNbMonoImage& Mono, bool FeedAfter);
-    void SendingRefused(const QString& Msg);
-    void BatchJobDone(bool Success, const QString& Msg);
-    void BatchProgress(int32_t Sent, int32_t Total);
+    // Printing: the printing side (freed first at exit, which disconnects
+    // the printer).
+    TPrintPortMaker FPrintMaker;
+    std::unique_ptr<TPrintPort> FPrint;
     void BuildDataPanel();
     TDataPanel* PnlData = nullptr;
-    std::unique_ptr<TBatchRun> FBatch;
 };

@@ -1,7 +1,5 @@
 // Start-up, window placement and shutdown of the main window.
-#include "ble/nimbo_ble.h"
 #include "editor/dialogs.h"
-#include "merge/batch_run.h"
 #include "editor/label_main_form.h"
 #include "editor/paint_box.h"
 #include "editor/template_browser.h"
@@ -27,9 +25,7 @@ TLabelMainForm::TLabelMainForm(const TMainFormDeps& deps, QWidget* parent)
 {
     FDialogs = deps.Dialogs;
     FTickMs = deps.TickMs;
-    FBle = deps.Ble;
-    FLinkTime = deps.LinkTime;
-    FScanTimerMs = deps.ScanTimerMs;
+    FPrintMaker = deps.Printing;
     FThumbCacheDir = deps.ThumbnailCacheDir;
     if (!FDialogs) {
         FOwnDialogs = std::make_unique<TQtDialogs>();
@@ -78,8 +74,8 @@ void TLabelMainForm::FormCreate()
     InstallDropTargets();
 
     // Step 7 (the wheel hook) is the same application event filter.
-    CreatePrinterLink();
-    CreateScanTimer();
+    if (FPrintMaker)
+        FPrint = FPrintMaker(*this);
 
     PrepareTemplateFolder();
 
@@ -96,7 +92,8 @@ void TLabelMainForm::FormCreate()
         }
     }
     RefreshAll();
-    StartAutoConnect();
+    if (FPrint)
+        FPrint->StartAutoConnect();
 }
 
 void TLabelMainForm::PrepareTemplateFolder()
@@ -188,9 +185,9 @@ void TLabelMainForm::closeEvent(QCloseEvent* e)
 
 void TLabelMainForm::FormDestroy()
 {
-    // The link goes first: it disconnects, and no event of it reaches the
-    // window after this.
-    FPrinter.reset();
+    // The printing side goes first: its link disconnects, and no event of it
+    // reaches the window after this.
+    FPrint.reset();
     // No thumbnail may arrive while the window goes away.
     if (FTemplates)
         FTemplates->Shutdown();

@@ -14,9 +14,15 @@ void TLabelMainForm::BuildDataPanel()
     PnlData->OnDataFileChanged = [this] { DocChanged(); };
     PnlData->OnRecordShown = [this] {
         RepaintCanvas();
-        if (const int n = PnlData->CurrentNumber(); n > 0 && !FPrinting)
+        if (const int n = PnlData->CurrentNumber(); n > 0 && !IsPrinting())
             SetStatus(3, QStringLiteral("Datensatz %1 von %2").arg(n).arg(PnlData->RecordCount()));
     };
-    PnlData->OnPrint = [this](const std::vector<int>& Records) { PrintRecords(Records); };
-    PnlData->OnCancel = [this] { CancelBatch(); };
+    PnlData->OnPrint = [this](const std::vector<int>& Records) {
+        if (FPrint)
+            FPrint->PrintRecords(Records);
+    };
+    PnlData->OnCancel = [this] {
+        if (FPrint)
+            FPrint->CancelBatch();
+    };
 }

@@ -1,7 +1,7 @@
 // The window's controls: toolbar, panels, canvas viewport and status line.
 #include "editor/canvas_geometry.h"
-#include "editor/controls/modern_button.h"
-#include "editor/controls/ui_font.h"
+#include "controls/modern_button.h"
+#include "controls/ui_font.h"
 #include "editor/data_panel.h"
 #include "editor/label_main_form.h"
 #include "editor/paint_box.h"
@@ -198,7 +198,7 @@ void TLabelMainForm::BuildLayout()
     root->addLayout(middle, 1);
 
     Status = new TStatusBar(this);
-    Status->OnClick = [this] { StatusBarClick(); };
+    Status->OnClick = [this] { ShowPrinterDialog(); };
 
     PnlLeft = ColouredPanel(this, Qt::white, QStringLiteral("PnlLeft"));
     PnlLeft->setFixedWidth(244);

@@ -7,6 +7,23 @@
 
 #include <exception>
 
+void TLabelMainForm::PrintLabel()
+{
+    if (FPrint)
+        FPrint->PrintLabel();
+}
+
+void TLabelMainForm::ShowPrinterDialog()
+{
+    if (FPrint)
+        FPrint->ShowPrinterDialog();
+}
+
+bool TLabelMainForm::IsPrinting() const
+{
+    return FPrint && FPrint->IsPrinting();
+}
+
 void TLabelMainForm::SetStatus(int Index, const QString& Text)
 {
     Status->SetText(Index, Text);

@@ -1,7 +1,7 @@
 // The properties panel on the right: the label's group and the groups of the
 // selected element, and the two-way binding between them and the document.
-#include "editor/controls/group_panel.h"
-#include "editor/controls/ui_font.h"
+#include "controls/group_panel.h"
+#include "controls/ui_font.h"
 #include "editor/label_main_form.h"
 #include "editor/props_caption.h"
 #include "editor/props_code_group.h"

@@ -1,6 +1,6 @@
 // Portrait and landscape: the switch in the label group and the toolbar, and
 // the rescaling of the elements onto the turned design area.
-#include "editor/controls/modern_button.h"
+#include "controls/modern_button.h"
 #include "editor/label_main_form.h"
 #include "editor/props_radio_group.h"
 #include "editor/props_updating.h"

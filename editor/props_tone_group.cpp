@@ -1,6 +1,6 @@
 #include "editor/props_tone_group.h"
 
-#include "editor/controls/group_panel.h"
+#include "controls/group_panel.h"
 #include "editor/props_caption.h"
 #include "editor/props_updating.h"
 

@@ -1,6 +1,6 @@
 // The templates panel on the left, and the label commands New, Save, Save as.
-#include "editor/controls/modern_button.h"
-#include "editor/controls/ui_font.h"
+#include "controls/modern_button.h"
+#include "controls/ui_font.h"
 #include "editor/dialogs.h"
 #include "editor/label_main_form.h"
 #include "editor/template_browser.h"

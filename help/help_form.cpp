@@ -1,7 +1,7 @@
 #include "help/help_form.h"
 
-#include "editor/controls/modern_button.h"
-#include "editor/controls/ui_font.h"
+#include "controls/modern_button.h"
+#include "controls/ui_font.h"
 #include "help/help_pages.h"
 #include "help/maker_website.h"
 #include "help/rtf_document.h"

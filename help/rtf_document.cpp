@@ -1,6 +1,6 @@
 #include "help/rtf_document.h"
 
-#include "editor/controls/ui_font.h"
+#include "controls/ui_font.h"
 
 #include <QGuiApplication>
 #include <QMap>

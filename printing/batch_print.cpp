@@ -4,53 +4,46 @@
 // job is rendered when the one before it has been printed. A failure names
 // the record to go on from and offers to do so.
 #include "ble/nimbo_ble.h"
-#include "editor/controls/modern_button.h"
+#include "controls/modern_button.h"
 #include "editor/data_panel.h"
 #include "editor/dialogs.h"
 #include "editor/label_main_form.h"
-#include "merge/batch_job.h"
-#include "merge/batch_run.h"
+#include "printing/print_controller.h"
 #include "merge/data_table.h"
 #include "merge/field_check.h"
 #include "merge/merge_error.h"
 #include "merge/record_range.h"
 #include "model/label_doc.h"
 #include "model/mono_convert.h"
+#include "printjob/batch_run.h"
+#include "printjob/job_render.h"
+#include "printjob/print_values.h"
 #include "settings/app_settings.h"
 
 #include <QSpinBox>
 
 #include <algorithm>
 
-namespace {
-
-// The job length of the settings, within what a V5X job can announce.
-int64_t JobRows(const TAppSettings& S)
+void TPrintController::PrintRecords(const std::vector<int>& Records)
 {
-    return BatchJobRows(std::clamp(S.BatchJobMm, 10, 8191));
-}
-
-}  // namespace
-
-void TLabelMainForm::PrintRecords(const std::vector<int>& Records)
-{
-    if (FPrinting || !PnlData)
+    if (FPrinting || !FForm.DataPanel())
         return;
-    const std::shared_ptr<const TDataTable> table = PnlData->Table();
-    const int copies = std::max(SeCopies->value(), 1);
+    const std::shared_ptr<const TDataTable> table = FForm.DataPanel()->Table();
+    const int copies = std::max(FForm.CopiesBox()->value(), 1);
     std::unique_ptr<TBatchRun> run;
     try {
         // No records: the copies of a label without data, too long for one job.
         if (!Records.empty() && !table)
             throw EMergeError(QStringLiteral("Keine Datendatei gewählt"));
         if (!Records.empty())
-            CheckFields(*FDoc, *table);
-        TBatchPlan plan(Records, copies, PrintedLabelRows(*FDoc), GapMmToDots(FSettings->GapMm), JobRows(*FSettings),
-                        FSettings->Protocol == 1 ? kMaxV5XJobRows : 0);
+            CheckFields(FForm.Doc(), *table);
+        const TPrintValues values = PrintValuesOf(Settings());
+        TBatchPlan plan(Records, copies, PrintedLabelRows(FForm.Doc()), values.GapDots(), values.JobRows(),
+                        values.HardLimitRows());
         // The run prints a copy of the label: editing on during the print
         // changes nothing in it.
         auto snapshot = std::make_unique<TLabelDoc>();
-        snapshot->FromJSONString(FDoc->ToJSONString());
+        snapshot->FromJSONString(FForm.Doc().ToJSONString());
         run = std::make_unique<TBatchRun>(std::move(snapshot), Records.empty() ? nullptr : table, std::move(plan),
                                           [this](const TNbMonoImage& Raster, bool Last) {
                                               StartPrinterJob(Raster, Last);
@@ -58,30 +51,30 @@ void TLabelMainForm::PrintRecords(const std::vector<int>& Records)
     } catch (const std::exception& e) {
         const QString msg = QString::fromUtf8(e.what());
         SetStatus(3, QStringLiteral("Fehler: ") + msg);
-        FDialogs->ShowError(this, msg);
+        Dialogs().ShowError(&FForm, msg);
         return;
     }
-    const QString what = Records.empty() ? QStringLiteral("\"%1\" (%2×)").arg(FDoc->Name).arg(copies)
+    const QString what = Records.empty() ? QStringLiteral("\"%1\" (%2×)").arg(FForm.Doc().Name).arg(copies)
                                          : QStringLiteral("\"%1\" (%2 Datensätze, %3×)")
-                                               .arg(FDoc->Name)
+                                               .arg(FForm.Doc().Name)
                                                .arg(Records.size())
                                                .arg(copies);
     if (!BeginSending(what))
         return;
     FNumberedLabels = static_cast<int64_t>(run->Plan().ItemCount());
     FBatch = std::move(run);
-    PnlData->SetPrinting(true);
+    FForm.DataPanel()->SetPrinting(true);
     try {
         FBatch->Begin();
     } catch (const std::exception&) {
         const QString msg = FBatch->FailureMessage();
         FBatch.reset();
-        PnlData->SetPrinting(false);
+        FForm.DataPanel()->SetPrinting(false);
         SendingRefused(msg);
     }
 }
 
-void TLabelMainForm::CancelBatch()
+void TPrintController::CancelBatch()
 {
     if (!FBatch)
         return;
@@ -90,7 +83,7 @@ void TLabelMainForm::CancelBatch()
     SetStatus(3, QStringLiteral("Abbruch …"));
 }
 
-void TLabelMainForm::BatchProgress(int32_t Sent, int32_t Total)
+void TPrintController::BatchProgress(int32_t Sent, int32_t Total)
 {
     const int record = FBatch->RecordAt(Sent, Total);
     SetStatus(3, QStringLiteral("Datensatz %1 von %2 – Drucke … %3 %")
@@ -99,15 +92,15 @@ void TLabelMainForm::BatchProgress(int32_t Sent, int32_t Total)
                      .arg(FBatch->Percent(Sent, Total)));
 }
 
-void TLabelMainForm::BatchJobDone(bool Success, const QString& Msg)
+void TPrintController::BatchJobDone(bool Success, const QString& Msg)
 {
     FBatch->JobDone(Success, Msg);
     if (FBatch->State() == TBatchState::Running)
         return;
     const std::unique_ptr<TBatchRun> run = std::move(FBatch);
     FPrinting = false;
-    BtnPrint->setEnabled(true);
-    PnlData->SetPrinting(false);
+    FForm.PrintButton()->setEnabled(true);
+    FForm.DataPanel()->SetPrinting(false);
     if (run->State() == TBatchState::Done) {
         SetStatus(3, QStringLiteral("Fertig gedruckt."));
         OfferContinueNumbering();
@@ -116,12 +109,12 @@ void TLabelMainForm::BatchJobDone(bool Success, const QString& Msg)
     const std::vector<int> rest = run->RemainingRecords();
     SetStatus(3, run->FailureText());
     if (rest.empty()) {
-        FDialogs->ShowError(this, run->FailureText());
+        Dialogs().ShowError(&FForm, run->FailureText());
         return;
     }
     // The rest stays chosen, so the print can go on later as well.
-    PnlData->SetRange(FormatRecordRange(rest));
-    if (FDialogs->AskYesNo(this, run->FailureText() + QStringLiteral("\r\n\r\nAb Datensatz %1 fortsetzen?")
+    FForm.DataPanel()->SetRange(FormatRecordRange(rest));
+    if (Dialogs().AskYesNo(&FForm, run->FailureText() + QStringLiteral("\r\n\r\nAb Datensatz %1 fortsetzen?")
                                                           .arg(rest.front())))
         PrintRecords(rest);
 }

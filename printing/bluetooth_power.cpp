@@ -1,10 +1,9 @@
 #include "printing/bluetooth_power.h"
 
-#include "ble/nimbo_ble.h"
 #include "editor/dialogs.h"
+#include "printjob/printer_session.h"
 
 bool OfferBluetoothOn(TNimboBle& Link, TDialogs& Dialogs, QWidget* Parent)
 {
-    return Link.ScanState() == TBleState::bsPoweredOff &&
-           Dialogs.AskYesNo(Parent, QStringLiteral("Bluetooth ist ausgeschaltet. Jetzt einschalten?")) && Link.PowerOn();
+    return OfferPowerOn(Link, [&](const QString& Question) { return Dialogs.AskYesNo(Parent, Question); });
 }

@@ -5,7 +5,11 @@
 #include "ble/nimbo_ble.h"
 #include "editor/dialogs.h"
 #include "editor/label_main_form.h"
+#include "printing/print_controller.h"
 #include "printing/bluetooth_power.h"
+#include "printjob/batch_run.h"
+#include "printjob/print_events.h"
+#include "printjob/print_values.h"
 #include "printing/printer_setup_form.h"
 #include "protocol/notifications.h"
 #include "protocol/v5g_commands.h"
@@ -32,7 +36,43 @@ struct TDialogSlot {
 
 }  // namespace
 
-void TLabelMainForm::CreatePrinterLink()
+TPrintController::TPrintController(TLabelMainForm& AForm, TBleManager* ABle, TTimeSource* ALinkTime,
+                                   int AScanTimerMs)
+    : FForm(AForm), FBle(ABle), FLinkTime(ALinkTime), FScanTimerMs(AScanTimerMs)
+{
+    CreatePrinterLink();
+    CreateScanTimer();
+}
+
+TPrintController::~TPrintController()
+{
+    // The link goes first: it disconnects, and no event of it arrives after this.
+    FPrinter.reset();
+}
+
+TAppSettings& TPrintController::Settings() const
+{
+    return FForm.Settings();
+}
+
+TDialogs& TPrintController::Dialogs() const
+{
+    return FForm.Dialogs();
+}
+
+void TPrintController::SetStatus(int Index, const QString& Text)
+{
+    FForm.SetStatus(Index, Text);
+}
+
+TPrintPortMaker PrintControllerMaker(TBleManager* Ble, TTimeSource* LinkTime, int ScanTimerMs)
+{
+    return [=](TLabelMainForm& Form) -> std::unique_ptr<TPrintPort> {
+        return std::make_unique<TPrintController>(Form, Ble, LinkTime, ScanTimerMs);
+    };
+}
+
+void TPrintController::CreatePrinterLink()
 {
     if (!FBle)
         throw std::logic_error("Dem Hauptfenster fehlt der Bluetooth-Zugang für den Drucker");
@@ -47,27 +87,27 @@ void TLabelMainForm::CreatePrinterLink()
     FPrinter->SetOnNotify([this](TNimboBle* s, const std::vector<uint8_t>& d) { PrinterNotify(s, d); });
     FPrinter->SetOnPrintDone([this](TNimboBle* s, bool ok, const std::string& m) { PrinterPrintDone(s, ok, m); });
     FPrinter->SetOnProgress([this](TNimboBle* s, int32_t sent, int32_t total) { PrinterProgress(s, sent, total); });
-    FPrinter->SetOnLog([this](TNimboBle* s, const std::string& m) { PrinterLog(s, m); });
+    FPrinter->SetOnHead([this](TNimboBle* s, const TNbHeadNote& n) { PrinterHead(s, n); });
     ApplyPrinterSettings();
 }
 
-void TLabelMainForm::CreateScanTimer()
+void TPrintController::CreateScanTimer()
 {
-    FScanTimer = new QTimer(this);
+    FScanTimer = std::make_unique<QTimer>();
     FScanTimer->setInterval(FScanTimerMs);
-    connect(FScanTimer, &QTimer::timeout, this, [this] { ScanTimerTimer(); });
+    QObject::connect(FScanTimer.get(), &QTimer::timeout, [this] { ScanTimerTimer(); });
 }
 
-void TLabelMainForm::ApplyPrinterSettings()
+void TPrintController::ApplyPrinterSettings()
 {
-    FPrinter->SetPacketSize(FSettings->PacketSize);
-    FPrinter->SetIntervalMs(FSettings->IntervalMs);
-    FPrinter->SetAutoTemperature(FSettings->AutoTemp);
+    FPrinter->SetPacketSize(Settings().PacketSize);
+    FPrinter->SetIntervalMs(Settings().IntervalMs);
+    FPrinter->SetAutoTemperature(Settings().AutoTemp);
 }
 
-void TLabelMainForm::StartAutoConnect()
+void TPrintController::StartAutoConnect()
 {
-    const TAppSettings& s = *FSettings;
+    const TAppSettings& s = Settings();
     if (s.PrinterAddress.isEmpty()) {
         SetStatus(0, QStringLiteral("Kein Drucker eingerichtet – hier klicken"));
         return;
@@ -80,7 +120,7 @@ void TLabelMainForm::StartAutoConnect()
     SetStatus(0, QStringLiteral("Suche Drucker %1 …").arg(s.PrinterName));
     // The name narrows the search; the address decides which device is taken.
     FPrinter->StartScan(s.PrinterName.toStdString(), 10000);
-    if (OfferBluetoothOn(*FPrinter, *FDialogs, this))
+    if (OfferBluetoothOn(*FPrinter, Dialogs(), &FForm))
         FPrinter->StartScan(s.PrinterName.toStdString(), 10000);
     const std::string problem = FPrinter->ScanProblem();
     if (!problem.empty()) {
@@ -92,33 +132,33 @@ void TLabelMainForm::StartAutoConnect()
     FScanTimer->start();
 }
 
-void TLabelMainForm::ScanTimerTimer()
+void TPrintController::ScanTimerTimer()
 {
     FScanTimer->stop();
     if (!FAutoConnectPending)
         return;
     FAutoConnectPending = false;
-    SetStatus(0, QStringLiteral("Drucker %1 nicht gefunden – eingeschaltet? Hier klicken").arg(FSettings->PrinterName));
+    SetStatus(0, QStringLiteral("Drucker %1 nicht gefunden – eingeschaltet? Hier klicken").arg(Settings().PrinterName));
 }
 
-void TLabelMainForm::PrinterDeviceFound(TNimboBle*, TBleDevice* Device, int32_t Rssi)
+void TPrintController::PrinterDeviceFound(TNimboBle*, TBleDevice* Device, int32_t Rssi)
 {
     if (FPrinterDlg)
         FPrinterDlg->DeviceFound(Device, Rssi);
     if (FAutoConnectPending && !FConnected && !FConnecting && Device &&
-        QString::fromStdString(Device->Address()).compare(FSettings->PrinterAddress, Qt::CaseInsensitive) == 0) {
+        QString::fromStdString(Device->Address()).compare(Settings().PrinterAddress, Qt::CaseInsensitive) == 0) {
         FAutoConnectPending = false;
         FScanTimer->stop();
         ConnectToDevice(Device);
     }
 }
 
-void TLabelMainForm::ConnectToDevice(TBleDevice* Device)
+void TPrintController::ConnectToDevice(TBleDevice* Device)
 {
     if (FConnecting || !Device)
         return;
     if (FConnected)
-        DisconnectPrinter(this);
+        DisconnectPrinter(nullptr);
     ApplyPrinterSettings();
     FConnecting = true;
     SetStatus(0, QStringLiteral("Verbinde mit ") + DeviceName(Device) + QStringLiteral(" …"));
@@ -135,7 +175,7 @@ void TLabelMainForm::ConnectToDevice(TBleDevice* Device)
     }
 }
 
-void TLabelMainForm::PrinterConnected(TNimboBle*, bool Success, const std::string& Msg)
+void TPrintController::PrinterConnected(TNimboBle*, bool Success, const std::string& Msg)
 {
     FConnecting = false;
     FConnected = Success;
@@ -145,10 +185,10 @@ void TLabelMainForm::PrinterConnected(TNimboBle*, bool Success, const std::strin
         name = DeviceName(device);
         // Remembered at once, so the next start searches for this device.
         if (device) {
-            FSettings->PrinterName = name;
-            FSettings->PrinterAddress = QString::fromStdString(device->Address());
+            Settings().PrinterName = name;
+            Settings().PrinterAddress = QString::fromStdString(device->Address());
             try {
-                FSettings->Save();
+                Settings().Save();
             } catch (const std::exception& e) {
                 // The connection stands; only remembering it for the next start failed.
                 SetStatus(3, QStringLiteral("Fehler: ") + QString::fromUtf8(e.what()));
@@ -156,7 +196,7 @@ void TLabelMainForm::PrinterConnected(TNimboBle*, bool Success, const std::strin
         }
         SetStatus(0, QStringLiteral("Verbunden: ") + name);
         FNoPaperShown = false;
-        if (FSettings->Protocol == 0) {
+        if (StoredProtocol(Settings()) == TPrintProtocol::V5G) {
             try {
                 FPrinter->SendCommand(NbV5GGetState());
             } catch (...) {
@@ -175,7 +215,7 @@ void TLabelMainForm::PrinterConnected(TNimboBle*, bool Success, const std::strin
     }
 }
 
-void TLabelMainForm::DisconnectPrinter(QObject*)
+void TPrintController::DisconnectPrinter(QObject*)
 {
     FPrinter->Disconnect();
     FConnected = false;
@@ -185,7 +225,7 @@ void TLabelMainForm::DisconnectPrinter(QObject*)
         FPrinterDlg->UpdateState(false, false, QString());
 }
 
-void TLabelMainForm::ShowPrinterDialog()
+void TPrintController::ShowPrinterDialog()
 {
     // The dialog is modal; a second request while it is open (the question
     // of a print command started from it) finds the user already there.
@@ -196,27 +236,22 @@ void TLabelMainForm::ShowPrinterDialog()
     }
     FAutoConnectPending = false;
     {
-        auto dlg = std::make_unique<TPrinterSetupForm>(this, FPrinter.get(), FSettings.get());
+        auto dlg = std::make_unique<TPrinterSetupForm>(&FForm, FPrinter.get(), &Settings());
         FPrinterDlg = dlg.get();
         TDialogSlot slot{FPrinterDlg};
         dlg->SetOnConnectDevice([this](TBleDevice* d) { ConnectToDevice(d); });
         dlg->SetOnDisconnect([this](QObject* s) { DisconnectPrinter(s); });
         dlg->SetOnTestPrint([this](QObject* s) { TestPrint(s); });
-        dlg->SetDialogs(FDialogs);
+        dlg->SetDialogs(&Dialogs());
         dlg->UpdateState(FConnected, FConnecting, FConnected ? DeviceName(FPrinter->Device()) : QString());
         dlg->exec();
         dlg->SaveToSettings();
     }
     ApplyPrinterSettings();
-    FSettings->Save();
+    Settings().Save();
 }
 
-void TLabelMainForm::StatusBarClick()
-{
-    ShowPrinterDialog();
-}
-
-void TLabelMainForm::PrinterNotify(TNimboBle*, const std::vector<uint8_t>& Data)
+void TPrintController::PrinterNotify(TNimboBle*, const std::vector<uint8_t>& Data)
 {
     int32_t temp = 0;
     if (NbParseTemperature(Data, temp))
@@ -229,19 +264,17 @@ void TLabelMainForm::PrinterNotify(TNimboBle*, const std::vector<uint8_t>& Data)
         FNoPaperShown = false;
         break;
     case NbStateNoPaper:
-        SetStatus(3, QStringLiteral("Kein Papier!"));
+        SetStatus(3, PrinterStateText(code));
         if (FPrinting && !FNoPaperShown) {
             // Marked before the box opens: reports that arrive while it is
             // shown must not open a second one.
             FNoPaperShown = true;
-            FDialogs->ShowWarning(this, QStringLiteral("Der Drucker meldet: kein Papier."));
+            Dialogs().ShowWarning(&FForm, QStringLiteral("Der Drucker meldet: kein Papier."));
         }
         break;
     case NbStateOverheated:
-        SetStatus(3, QStringLiteral("Druckkopf überhitzt – kurz abkühlen lassen"));
-        break;
     case NbStateBatteryLow:
-        SetStatus(3, QStringLiteral("Akku schwach – bitte laden"));
+        SetStatus(3, PrinterStateText(code));
         break;
     default:
         break;

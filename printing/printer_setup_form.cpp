@@ -2,7 +2,7 @@
 
 #include "ble/ble_central.h"
 #include "ble/nimbo_ble.h"
-#include "editor/controls/ui_font.h"
+#include "controls/ui_font.h"
 #include "printing/bluetooth_power.h"
 #include "settings/app_settings.h"
 

@@ -2,7 +2,7 @@
 // printer, and the CPU a job uses while the printer holds it paused.
 #include "ble/nimbo_ble.h"
 #include "ble/sim/sim_ble_manager.h"
-#include "ble/sim/sim_main_queue.h"
+#include "ble/sim/testing/sim_main_queue.h"
 #include "ble/sim/sim_mx_printer.h"
 
 #include <benchmark/benchmark.h>

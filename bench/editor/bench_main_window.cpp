@@ -9,6 +9,7 @@
 
 #include "ble/sim/sim_ble_manager.h"
 #include "editor/label_main_form.h"
+#include "printing/print_controller.h"
 #include "editor/paint_box.h"
 #include "editor/template_browser.h"
 #include "editor/thumbnail_cache.h"
@@ -45,7 +46,7 @@ TMainFormDeps Deps()
 {
     static TSimBleManager Ble;
     TMainFormDeps D;
-    D.Ble = &Ble;
+    D.Printing = PrintControllerMaker(&Ble);
     return D;
 }
 

@@ -4,8 +4,9 @@
 // it. Reported: the time of the whole batch and how far the resident memory
 // rose above where it started.
 
-#include "merge/batch_job.h"
-#include "merge/batch_plan.h"
+#include "printjob/job_render.h"
+#include "printjob/batch_plan.h"
+#include "printjob/print_values.h"
 #include "merge/data_table.h"
 #include "model/builtin_templates.h"
 #include "model/label_doc.h"
@@ -93,8 +94,8 @@ void BM_MergeTenThousandPriceTags(benchmark::State& State)
         std::vector<int> records;
         for (int n = 1; n <= table.Count(); ++n)
             records.push_back(n);
-        const TBatchPlan plan(records, 1, PrintedLabelRows(*doc), 32, BatchJobRows(kDefaultBatchJobMm),
-                              kMaxV5XJobRows);
+        const TBatchPlan plan(records, 1, PrintedLabelRows(*doc), 32, TPrintValues().JobRows(),
+                              NbV5XMaxRows);
         int64_t bytes = 0;
         for (size_t j = 0; j < plan.Jobs().size(); ++j) {
             const TNbV5XJob job = NbV5XBuildJob(RenderBatchJob(*doc, &table, plan, j), 93, 0);

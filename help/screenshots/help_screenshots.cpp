@@ -2,8 +2,8 @@
 // (the window at its minimum size), buttons.png (flat buttons in every state)
 // and buttons_no_icon_font.png (the same without an icon font) into the folder given as the first argument (default:
 // build/screenshots). Run headless with QT_QPA_PLATFORM=offscreen.
-#include "editor/controls/icon_font.h"
-#include "editor/controls/modern_button.h"
+#include "controls/icon_font.h"
+#include "controls/modern_button.h"
 #include "help/help_form.h"
 
 #include <QApplication>

@@ -5,8 +5,8 @@
 
 #include "ble/nimbo_ble.h"
 #include "ble/sim/sim_ble_manager.h"
-#include "ble/sim/sim_clock.h"
-#include "ble/sim/sim_main_queue.h"
+#include "ble/sim/testing/sim_clock.h"
+#include "ble/sim/testing/sim_main_queue.h"
 #include "ble/sim/sim_mx_printer.h"
 #include "ble/sim/sim_mxw_printer.h"
 

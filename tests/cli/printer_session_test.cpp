@@ -7,7 +7,8 @@
 #include "ble/sim/sim_ble_manager.h"
 #include "ble/sim/sim_mx_printer.h"
 #include "ble/sim/sim_mxw_printer.h"
-#include "cli/cli_printer_session.h"
+#include "cli/cli_output.h"
+#include "printjob/printer_session.h"
 #include "protocol/notifications.h"
 #include "protocol/v5x_job.h"
 #include "settings/app_settings.h"
@@ -33,13 +34,23 @@ protected:
     TCliStreams Streams{Out, Err, false};
     TSimBleManager Manager;
     TAppSettings Settings;
+    // The print queue takes the states from the session's events, once per change.
+    struct TRecording : TCliPrintEvents {
+        using TCliPrintEvents::TCliPrintEvents;
+        std::vector<uint8_t> Codes;
+        void PrinterState(uint8_t Code) override
+        {
+            Codes.push_back(Code);
+            TCliPrintEvents::PrinterState(Code);
+        }
+    } Events{Streams};
 
     void SetUp() override { Settings.IntervalMs = 0; }
 
     // Connects and prints Raster as a V5G job; returns the failure message, empty on success.
     std::string PrintV5G(TSimMxPrinter& Printer, const std::function<void(TNimboBle&)>& Tune = {})
     {
-        TCliPrinterSession session(Streams, &Manager);
+        TPrinterSession session(Events, &Manager);
         session.ApplySettings(Settings);
         if (Tune)
             Tune(session.Link());
@@ -66,12 +77,7 @@ TEST_F(CliPrinterSession, PrinterWarningsAppearOnceEach)
         {0x04, "Druckkopf überhitzt – kurz abkühlen lassen", NbStateOverheated},
         {0x08, "Akku schwach – bitte laden", NbStateBatteryLow},
     };
-    // The print queue takes the states from here, once per change.
-    struct TRecording : TCliStatusSink {
-        std::vector<uint8_t> Codes;
-        void PrinterState(uint8_t Code) override { Codes.push_back(Code); }
-    } sink;
-    Streams.Status = &sink;
+    TRecording& sink = Events;
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Warning);
         Err.str({});
@@ -109,7 +115,8 @@ TEST_F(CliPrinterSession, BluetoothSwitchedOffIsSwitchedOnWhenThePersonAtTheTerm
             streams.Ask = &in;
         std::string failure;
         {
-            TCliPrinterSession session(streams, &manager);
+            TCliPrintEvents events(streams);
+            TPrinterSession session(events, &manager);
             session.ApplySettings(Settings);
             try {
                 session.Connect(QString::fromStdString(printer->Address()), QString(), 2000);
@@ -157,7 +164,7 @@ TEST_F(CliPrinterSession, FailuresCarryTheLinksMessageAndLog)
     auto mxw = std::make_shared<TSimMxwPrinter>();
     mxw->SetAcceptStart(false);
     Manager.AddPrinter(mxw);
-    TCliPrinterSession session(Streams, &Manager);
+    TPrinterSession session(Events, &Manager);
     session.ApplySettings(Settings);
     session.Connect(QString::fromStdString(mxw->Address()), QString(), 2000);
     try {

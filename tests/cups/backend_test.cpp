@@ -112,7 +112,7 @@ TEST(CupsStatusTest, PrinterStatesBecomeTheQueuesStateReasons)
     const std::pair<uint8_t, const char*> cases[] = {{NbStateNoPaper, "STATE: +media-empty-error"},
                                                      {NbStateOverheated, "STATE: +com.mirvo-overheated-warning"},
                                                      {NbStateBatteryLow, "STATE: +com.mirvo-battery-low-warning"}};
-    TCupsStatus status;
+    TCupsPrintEvents status;
     for (const auto& [code, line] : cases) {
         ::testing::internal::CaptureStderr();
         status.PrinterState(code);

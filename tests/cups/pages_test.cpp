@@ -1,6 +1,8 @@
 // A job's document as labels, and labels cut into jobs of whole labels.
 #include "cups_fixture.h"
 #include "cups/cups_pages.h"
+#include "printjob/batch_plan.h"
+#include "printjob/job_render.h"
 #include "document_fixtures.h"
 #include "model/label_doc.h"
 
@@ -92,7 +94,7 @@ TEST(CupsPlanTest, JobsOfWholeLabelsWithinTheLength)
         {{30000, 30000, 30000}, 0, 100000, 65535, {{2, 60000}, {1, 30000}}},
     };
     for (const TCase& k : cases) {
-        const std::vector<TCupsJobSlice> jobs = CupsPlanJobs(k.Heights, k.Gap, k.Max, k.Hard);
+        const std::vector<TJobSlice> jobs = TBatchPlan::Pages(k.Heights, 1, k.Gap, k.Max, k.Hard).Jobs();
         ASSERT_EQ(jobs.size(), k.Jobs.size());
         size_t first = 0;
         for (size_t j = 0; j < jobs.size(); ++j) {
@@ -102,7 +104,7 @@ TEST(CupsPlanTest, JobsOfWholeLabelsWithinTheLength)
             first += jobs[j].Count;
         }
     }
-    EXPECT_THROW(CupsPlanJobs({70000}, 0, 8000, 65535), std::runtime_error);
+    EXPECT_THROW(TBatchPlan::Pages({70000}, 1, 0, 8000, 65535), std::runtime_error);
 }
 
 TEST(CupsPlanTest, SliceRastersJoinToTheWholePrint)
@@ -112,13 +114,19 @@ TEST(CupsPlanTest, SliceRastersJoinToTheWholePrint)
         labels[i].Init(8, 5 + static_cast<int32_t>(i), 0);
         labels[i].SetDot(static_cast<int32_t>(i), 0, 1);
     }
-    const auto label = [&](size_t i) { return labels.at(i); };
-    const TNbMonoImage second = CupsSliceRaster(label, {1, 2, 0}, 3, true);
-    EXPECT_EQ(second.Height, 3 + 6 + 3 + 7);
+    const auto label = [&](const TBatchItem& Item) { return labels.at(static_cast<size_t>(Item.Page - 1)); };
+    // Jobs of at most 10 rows: the first page alone, the two others together.
+    const TBatchPlan plan = TBatchPlan::Pages({5, 6, 7}, 1, 3, 10);
+    ASSERT_EQ(plan.Jobs().size(), 3u);
+    const TBatchPlan wide = TBatchPlan::Pages({5, 6, 7}, 1, 3, 100);
+    EXPECT_EQ(RenderJob(plan, 0, label).Height, 5);
+    const TNbMonoImage second = RenderJob(plan, 1, label);
+    EXPECT_EQ(second.Height, 3 + 6);
     EXPECT_EQ(second.GetDot(1, 3), 1);
-    EXPECT_EQ(second.GetDot(2, 3 + 6 + 3), 1);
-    EXPECT_EQ(CupsSliceRaster(label, {0, 1, 0}, 3, false).Height, 5);
-    EXPECT_THROW(CupsSliceRaster(label, {2, 2, 0}, 3, false), std::out_of_range);
+    const TNbMonoImage all = RenderJob(wide, 0, label);
+    EXPECT_EQ(all.Height, 5 + 3 + 6 + 3 + 7);
+    EXPECT_EQ(all.GetDot(2, 5 + 3 + 6 + 3), 1);
+    EXPECT_THROW(RenderJob(plan, 3, label), std::runtime_error);
 }
 
 } // namespace

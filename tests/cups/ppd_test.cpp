@@ -1,5 +1,5 @@
 // The queue's PPD and the reading of a job's options back from it.
-#include "cli/cli_cups_ppd.h"
+#include "cups/cups_ppd.h"
 #include "cups/cups_options.h"
 #include "settings/app_settings.h"
 
@@ -14,7 +14,7 @@ namespace {
 
 class TCupsPpdTest : public ::testing::Test {
 protected:
-    QString WritePpd(TCliProtocol Protocol)
+    QString WritePpd(TPrintProtocol Protocol)
     {
         const QString path = Dir.filePath(QStringLiteral("queue.ppd"));
         QFile f(path);
@@ -23,7 +23,7 @@ protected:
         return path;
     }
 
-    TCupsJobChoices Choices(TCliProtocol Protocol, const QString& JobOptions)
+    TCupsJobChoices Choices(TPrintProtocol Protocol, const QString& JobOptions)
     {
         return CupsJobChoices(CupsMarkedChoices(WritePpd(Protocol), JobOptions), TAppSettings(), Protocol);
     }
@@ -36,7 +36,7 @@ TEST_F(TCupsPpdTest, CupsOwnCheckerAcceptsBothProtocolsPpds)
 {
     const QString checker = QStandardPaths::findExecutable(QStringLiteral("cupstestppd"));
     ASSERT_FALSE(checker.isEmpty()) << "cupstestppd (cups-client) is missing";
-    for (TCliProtocol protocol : {TCliProtocol::V5G, TCliProtocol::V5X}) {
+    for (TPrintProtocol protocol : {TPrintProtocol::V5G, TPrintProtocol::V5X}) {
         QProcess p;
         p.start(checker, {QStringLiteral("-W"), QStringLiteral("none"), WritePpd(protocol)});
         ASSERT_TRUE(p.waitForFinished(30000));
@@ -51,7 +51,7 @@ TEST_F(TCupsPpdTest, DefaultsAreTheSettingsValuesEvenWhenNoStockChoice)
     Settings.Energy = 12345;
     Settings.Density = 80;
     const TCupsJobChoices c =
-        CupsJobChoices(CupsMarkedChoices(WritePpd(TCliProtocol::V5G), QString()), TAppSettings(), TCliProtocol::V5G);
+        CupsJobChoices(CupsMarkedChoices(WritePpd(TPrintProtocol::V5G), QString()), TAppSettings(), TPrintProtocol::V5G);
     EXPECT_EQ(c.GapMm, 7);
     EXPECT_EQ(c.FeedMm, 13);
     EXPECT_EQ(c.Energy, 12345);
@@ -61,7 +61,7 @@ TEST_F(TCupsPpdTest, DefaultsAreTheSettingsValuesEvenWhenNoStockChoice)
     EXPECT_TRUE(c.TurnWide);
 
     Settings.V5XDensity = 55;
-    EXPECT_EQ(Choices(TCliProtocol::V5X, QString()).Density, 55);
+    EXPECT_EQ(Choices(TPrintProtocol::V5X, QString()).Density, 55);
 }
 
 TEST_F(TCupsPpdTest, JobOptionsOverTheDefaults)
@@ -83,7 +83,7 @@ TEST_F(TCupsPpdTest, JobOptionsOverTheDefaults)
     };
     for (const TCase& k : cases) {
         SCOPED_TRACE(k.Options);
-        const TCupsJobChoices c = Choices(TCliProtocol::V5G, QString::fromLatin1(k.Options));
+        const TCupsJobChoices c = Choices(TPrintProtocol::V5G, QString::fromLatin1(k.Options));
         EXPECT_EQ(c.LengthMm, k.LengthMm);
         EXPECT_EQ(c.Dither, k.Dither);
         EXPECT_EQ(c.TurnWide, k.TurnWide);
@@ -97,10 +97,10 @@ TEST_F(TCupsPpdTest, PageSizesAndValuesOutsideThePaperAreRefused)
         EXPECT_THROW(CupsPageLengthMm(QString::fromLatin1(size)), std::runtime_error) << size;
     EXPECT_EQ(CupsPageLengthMm(QStringLiteral("custom_etikett_48x2in")), 51);
     EXPECT_THROW(CupsJobChoices({{QStringLiteral("PellwerkEnergy"), QStringLiteral("99")}}, TAppSettings(),
-                                TCliProtocol::V5G),
+                                TPrintProtocol::V5G),
                  std::runtime_error);
     EXPECT_THROW(CupsJobChoices({{QStringLiteral("PellwerkDither"), QStringLiteral("Bunt")}}, TAppSettings(),
-                                TCliProtocol::V5G),
+                                TPrintProtocol::V5G),
                  std::runtime_error);
     EXPECT_THROW(CupsMarkedChoices(Dir.filePath(QStringLiteral("fehlt.ppd")), QString()), std::runtime_error);
 }
@@ -112,13 +112,13 @@ TEST_F(TCupsPpdTest, PrintValuesTakeTheJobsChoices)
     c.Density = 40;
     c.FeedMm = 2;
     c.GapMm = 6;
-    const TCliPrintValues g = CupsPrintValues(TAppSettings(), TCliProtocol::V5G, c);
+    const TPrintValues g = CupsPrintValues(TAppSettings(), TPrintProtocol::V5G, c);
     EXPECT_EQ(g.Settings.Energy, 20000);
     EXPECT_EQ(g.Settings.Density, 40);
     EXPECT_EQ(g.GapDots(), 48);
-    const TCliPrintValues x = CupsPrintValues(TAppSettings(), TCliProtocol::V5X, c);
+    const TPrintValues x = CupsPrintValues(TAppSettings(), TPrintProtocol::V5X, c);
     EXPECT_EQ(x.V5XDensityPercent(), 40);
-    EXPECT_EQ(x.Protocol, TCliProtocol::V5X);
+    EXPECT_EQ(x.Protocol, TPrintProtocol::V5X);
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 // properties panel with its controls, undo, duplicate and the refused print.
 #include "editor_fixture.h"
 
-#include "editor/controls/modern_button.h"
+#include "controls/modern_button.h"
 #include "editor/status_bar.h"
 #include "model/label_doc.h"
 

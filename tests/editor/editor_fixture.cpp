@@ -1,6 +1,7 @@
 #include "editor_fixture.h"
 
 #include "editor/template_browser.h"
+#include "printing/print_controller.h"
 #include "settings/app_settings.h"
 
 #include <QListView>
@@ -132,7 +133,7 @@ TLabelMainForm& TEditorFixture::Create(bool show)
     TMainFormDeps deps;
     deps.Dialogs = &Dialogs;
     deps.TickMs = [this] { return Now; };
-    deps.Ble = &Ble;
+    deps.Printing = PrintControllerMaker(&Ble);
     Form = std::make_unique<TLabelMainForm>(deps);
     if (show) {
         Form->show();

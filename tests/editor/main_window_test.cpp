@@ -2,7 +2,7 @@
 // the key table, the help window, the status line and the templates panel.
 #include "editor_fixture.h"
 
-#include "editor/controls/modern_button.h"
+#include "controls/modern_button.h"
 #include "editor/status_bar.h"
 #include "model/label_doc.h"
 #include "settings/app_settings.h"

@@ -3,7 +3,7 @@
 // and the switch between portrait and landscape.
 #include "editor_fixture.h"
 
-#include "editor/controls/modern_button.h"
+#include "controls/modern_button.h"
 #include "editor/paint_box.h"
 #include "editor/props_radio_group.h"
 #include "editor/props_spin_edit.h"

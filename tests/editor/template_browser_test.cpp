@@ -5,6 +5,7 @@
 #include "editor_fixture.h"
 
 #include "editor/paint_box.h"
+#include "printing/print_controller.h"
 #include "editor/status_bar.h"
 #include "editor/template_browser.h"
 #include "editor/template_filter.h"
@@ -409,7 +410,7 @@ TEST_F(TemplateBrowser, TheWindowClosesWhileThumbnailsAreStillBeingDrawn)
         TScriptedDialogs Dialogs;
         TSimBleManager Ble;
         Deps.Dialogs = &Dialogs;
-        Deps.Ble = &Ble;
+        Deps.Printing = PrintControllerMaker(&Ble);
         Deps.ThumbnailCacheDir = QDir(CacheDir.path()).filePath(QStringLiteral("leer%1").arg(Round));
         auto Form = std::make_unique<TLabelMainForm>(Deps);
         Form->show();

@@ -1,4 +1,4 @@
-#include "editor/controls/modern_button.h"
+#include "controls/modern_button.h"
 #include "help/help_form.h"
 #include "help/maker_website.h"
 

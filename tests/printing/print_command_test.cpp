@@ -3,7 +3,7 @@
 #include "print_fixture.h"
 
 #include "ble/nimbo_ble.h"
-#include "editor/controls/modern_button.h"
+#include "controls/modern_button.h"
 #include "model/builtin_templates.h"
 #include "model/label_doc.h"
 #include "model/mono_convert.h"
@@ -247,7 +247,7 @@ TEST(PrintCommand, RunningJobIgnoresPrintsAndOutlivesADisconnect)
     EXPECT_FALSE(t.F.Form->PrintButton()->isEnabled());
 
     // Only the end of the job ends the printing state, not the disconnect.
-    t.F.Form->DisconnectPrinter(nullptr);
+    t.F.Print().DisconnectPrinter(nullptr);
     EXPECT_TRUE(t.F.Form->IsPrinting());
     EXPECT_FALSE(t.F.Form->PrintButton()->isEnabled());
     t.F.Clock.SetAutoAdvance(true);
@@ -261,7 +261,7 @@ TEST(PrintCommand, RunningJobIgnoresPrintsAndOutlivesADisconnect)
 TEST(PrintCommand, LinkRefusingAtOnceShowsTheError)
 {
     TConnected<TSimMxPrinter> t("MX10", kMxAddr);
-    t.F.Form->Printer()->Disconnect();  // the link lost the printer; the window still thinks it is there
+    t.F.Print().Printer()->Disconnect();  // the link lost the printer; the window still thinks it is there
     t.F.Form->PrintLabel();
     EXPECT_EQ(t.F.Status(3), QStringLiteral("Fehler: Kein Drucker verbunden"));
     EXPECT_FALSE(t.F.Form->IsPrinting());
@@ -284,7 +284,7 @@ TEST(PrintCommand, NotConnectedAsksAndDropsTheJob)
     f.Dialogs.YesNo = {true};
     bool dialogShown = false;
     QTimer::singleShot(0, f.Form.get(), [&] {
-        if (TPrinterSetupForm* dlg = f.Form->PrinterDialog()) {
+        if (TPrinterSetupForm* dlg = f.Print().PrinterDialog()) {
             dialogShown = true;
             dlg->BtnClose->click();
         }
@@ -325,8 +325,8 @@ TEST(PrintCommand, NoPaperBoxOncePerJobUntilReadyOrReconnect)
     EXPECT_EQ(boxes(), 2);
 
     // A new connection re-arms too.
-    t.F.Form->DisconnectPrinter(nullptr);
-    t.F.Form->ConnectToDevice(t.F.Ble.DeviceOf(t.Printer.get()));
+    t.F.Print().DisconnectPrinter(nullptr);
+    t.F.Print().ConnectToDevice(t.F.Ble.DeviceOf(t.Printer.get()));
     ASSERT_TRUE(t.F.WaitConnected());
     printOnce();
     EXPECT_EQ(boxes(), 3);

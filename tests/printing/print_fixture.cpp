@@ -47,23 +47,26 @@ void TPrintFixture::PrepareSettings(const std::function<void(TAppSettings&)>& Ed
     s.Save();
 }
 
+TPrintController& TPrintFixture::Print() const
+{
+    return static_cast<TPrintController&>(*Form->Printing());
+}
+
 TLabelMainForm& TPrintFixture::Create()
 {
     TMainFormDeps deps;
     deps.Dialogs = &Dialogs;
     deps.TickMs = [this] { return Now; };
-    deps.Ble = &Ble;
-    deps.LinkTime = &Clock;
-    deps.ScanTimerMs = ScanTimerMs;
+    deps.Printing = PrintControllerMaker(&Ble, &Clock, ScanTimerMs);
     Form = std::make_unique<TLabelMainForm>(deps);
-    TNimboBle* link = Form->Printer();
+    TNimboBle* link = Print().Printer();
     auto record = [this] { RecordStatus3(); };
     link->SetOnProgress([old = link->OnProgress(), record](TNimboBle* s, int32_t a, int32_t b) {
         old(s, a, b);
         record();
     });
-    link->SetOnLog([old = link->OnLog(), record](TNimboBle* s, const std::string& m) {
-        old(s, m);
+    link->SetOnHead([old = link->OnHead(), record](TNimboBle* s, const TNbHeadNote& n) {
+        old(s, n);
         record();
     });
     link->SetOnNotify([old = link->OnNotify(), record](TNimboBle* s, const std::vector<uint8_t>& d) {
@@ -96,7 +99,7 @@ bool TPrintFixture::WaitFor(const std::function<bool()>& Pred, int LimitMs)
 
 bool TPrintFixture::WaitConnected()
 {
-    return WaitFor([this] { return !Form->IsConnecting() && Form->IsConnected(); });
+    return WaitFor([this] { return !Print().IsConnecting() && Print().IsConnected(); });
 }
 
 bool TPrintFixture::WaitJobDone()
@@ -108,7 +111,7 @@ void TPrintFixture::WithPrinterDialog(const std::function<void(TPrinterSetupForm
 {
     bool ran = false;
     QTimer::singleShot(0, Form.get(), [&] {
-        QPointer<TPrinterSetupForm> dlg = Form->PrinterDialog();
+        QPointer<TPrinterSetupForm> dlg = Print().PrinterDialog();
         if (!dlg) {
             ADD_FAILURE() << "no printer dialog is shown";
             return;
@@ -122,7 +125,7 @@ void TPrintFixture::WithPrinterDialog(const std::function<void(TPrinterSetupForm
             dlg->reject();
         }
     });
-    Form->ShowPrinterDialog();
+    Print().ShowPrinterDialog();
     EXPECT_TRUE(ran) << "the dialog script did not run";
-    EXPECT_EQ(Form->PrinterDialog(), nullptr);
+    EXPECT_EQ(Print().PrinterDialog(), nullptr);
 }

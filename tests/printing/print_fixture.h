@@ -4,9 +4,10 @@
 // every status text the link's events leave behind is recorded in order.
 
 #include "ble/sim/sim_ble_manager.h"
-#include "ble/sim/sim_clock.h"
+#include "ble/sim/testing/sim_clock.h"
 #include "ble/sim/sim_mx_printer.h"
 #include "ble/sim/sim_mxw_printer.h"
+#include "printing/print_controller.h"
 #include "tests/editor/editor_fixture.h"
 
 #include <QStringList>
@@ -53,6 +54,8 @@ struct TPrintFixture {
     }
 
     TLabelMainForm& Create();
+    // The window's printing side.
+    TPrintController& Print() const;
     QString Status(int Index) const;
     // Runs the event loop until Pred holds (real time limit, generous).
     static bool WaitFor(const std::function<bool()>& Pred, int LimitMs = 20000);

@@ -56,9 +56,9 @@ TEST(PrinterStartup, StatusWithoutSearch)
         f.Create();
         EXPECT_EQ(f.Status(0), c.Status0);
         EXPECT_EQ(f.Ble.ScansStarted(), 0);
-        EXPECT_FALSE(f.Form->ScanTimer()->isActive());
+        EXPECT_FALSE(f.Print().ScanTimer()->isActive());
         QTest::qWait(50);
-        EXPECT_FALSE(f.Form->IsConnected());
+        EXPECT_FALSE(f.Print().IsConnected());
     }
 }
 
@@ -82,8 +82,8 @@ TEST(PrinterStartup, BluetoothSwitchedOffIsSaidAndSwitchedOnWhenTheUserAgrees)
         } else {
             // No search runs, so none can end in "nicht gefunden".
             EXPECT_EQ(f.Status(0), QStringLiteral("Bluetooth ist ausgeschaltet."));
-            EXPECT_FALSE(f.Form->ScanTimer()->isActive());
-            EXPECT_FALSE(f.Form->IsAutoConnectPending());
+            EXPECT_FALSE(f.Print().ScanTimer()->isActive());
+            EXPECT_FALSE(f.Print().IsAutoConnectPending());
         }
     }
 }
@@ -98,16 +98,16 @@ TEST(PrinterStartup, ConnectsToTheRememberedAddressOnly)
     TPrintFixture::PrepareSettings(RememberMx10);
     f.Create();
     EXPECT_EQ(f.Status(0), QStringLiteral("Suche Drucker MX10 …"));
-    EXPECT_EQ(f.Form->ScanTimer()->interval(), 11000);
-    EXPECT_TRUE(f.Form->ScanTimer()->isActive());
+    EXPECT_EQ(f.Print().ScanTimer()->interval(), 11000);
+    EXPECT_TRUE(f.Print().ScanTimer()->isActive());
 
     ASSERT_TRUE(f.WaitConnected());
     EXPECT_EQ(f.Status(0), QStringLiteral("Verbunden: MX10"));
-    EXPECT_EQ(f.Form->Printer()->Device(), f.Ble.DeviceOf(mine.get()));
+    EXPECT_EQ(f.Print().Printer()->Device(), f.Ble.DeviceOf(mine.get()));
     EXPECT_FALSE(stranger->IsConnected());
     EXPECT_TRUE(mine->IsConnected());
-    EXPECT_FALSE(f.Form->ScanTimer()->isActive());
-    EXPECT_FALSE(f.Form->IsAutoConnectPending());
+    EXPECT_FALSE(f.Print().ScanTimer()->isActive());
+    EXPECT_FALSE(f.Print().IsAutoConnectPending());
     // Name and address as the device reports them are written at once.
     const TAppSettings saved = SavedSettings();
     EXPECT_EQ(saved.PrinterName, QStringLiteral("MX10"));
@@ -124,10 +124,10 @@ TEST(PrinterStartup, NotFoundWhenTheSearchTimeEnds)
     TPrintFixture::PrepareSettings(RememberMx10);
     f.Create();
     EXPECT_EQ(f.Status(0), QStringLiteral("Suche Drucker MX10 …"));
-    ASSERT_TRUE(f.WaitFor([&] { return !f.Form->ScanTimer()->isActive(); }, 5000));
+    ASSERT_TRUE(f.WaitFor([&] { return !f.Print().ScanTimer()->isActive(); }, 5000));
     EXPECT_EQ(f.Status(0), QStringLiteral("Drucker MX10 nicht gefunden – eingeschaltet? Hier klicken"));
-    EXPECT_FALSE(f.Form->IsAutoConnectPending());
-    EXPECT_FALSE(f.Form->IsConnecting());
+    EXPECT_FALSE(f.Print().IsAutoConnectPending());
+    EXPECT_FALSE(f.Print().IsConnecting());
 }
 
 TEST(PrinterStartup, DialogDuringTheSearchTakesOverItsReports)
@@ -142,9 +142,9 @@ TEST(PrinterStartup, DialogDuringTheSearchTakesOverItsReports)
         EXPECT_TRUE(f.WaitFor([&] { return dlg.LbDevices->count() == 2; }));
         QTest::qWait(150);  // past the search time, every report delivered
         EXPECT_EQ(dlg.LbDevices->count(), 2);
-        EXPECT_FALSE(f.Form->IsConnecting());
-        EXPECT_FALSE(f.Form->IsConnected());
-        EXPECT_FALSE(f.Form->ScanTimer()->isActive());
+        EXPECT_FALSE(f.Print().IsConnecting());
+        EXPECT_FALSE(f.Print().IsConnected());
+        EXPECT_FALSE(f.Print().ScanTimer()->isActive());
         dlg.BtnClose->click();
     });
     EXPECT_FALSE(mine->IsConnected());
@@ -181,18 +181,18 @@ TEST(PrinterConnection, ConnectingFailureAndRefusal)
 
     // Started from the dialog, whose state line reports the failure as well.
     f.WithPrinterDialog([&](TPrinterSetupForm& dlg) {
-        f.Form->ConnectToDevice(f.Ble.DeviceOf(broken.get()));
+        f.Print().ConnectToDevice(f.Ble.DeviceOf(broken.get()));
         EXPECT_EQ(f.Status(0), QStringLiteral("Verbinde mit MX10 …"));
         EXPECT_EQ(dlg.LblState->text(), QStringLiteral("Verbinde …"));
-        EXPECT_TRUE(f.Form->IsConnecting());
+        EXPECT_TRUE(f.Print().IsConnecting());
         // A second request while connecting is ignored.
-        f.Form->ConnectToDevice(f.Ble.DeviceOf(broken.get()));
-        EXPECT_TRUE(f.WaitFor([&] { return !f.Form->IsConnecting(); }));
+        f.Print().ConnectToDevice(f.Ble.DeviceOf(broken.get()));
+        EXPECT_TRUE(f.WaitFor([&] { return !f.Print().IsConnecting(); }));
         EXPECT_EQ(dlg.LblState->text(),
                   QStringLiteral("Fehlgeschlagen: Service AE30 / Characteristics AE01+AE02 nicht gefunden (Details im Log)"));
         dlg.BtnClose->click();
     });
-    EXPECT_FALSE(f.Form->IsConnected());
+    EXPECT_FALSE(f.Print().IsConnected());
     EXPECT_EQ(f.Status(0), QStringLiteral("Verbindung fehlgeschlagen – hier klicken"));
     EXPECT_EQ(f.Status(3),
               QStringLiteral("Service AE30 / Characteristics AE01+AE02 nicht gefunden (Details im Log)"));
@@ -207,11 +207,11 @@ TEST(PrinterConnection, ConnectingFailureAndRefusal)
     silent->SetFaults(ignore);
     auto good = f.AddPrinter<TSimMxPrinter>("MX10", "C0:FF:EE:00:00:30");
     f.Clock.SetAutoAdvance(false);
-    f.Form->Printer()->Connect(f.Ble.DeviceOf(silent.get()));
+    f.Print().Printer()->Connect(f.Ble.DeviceOf(silent.get()));
     f.WithPrinterDialog([&](TPrinterSetupForm& dlg) {
-        f.Form->ConnectToDevice(f.Ble.DeviceOf(good.get()));
+        f.Print().ConnectToDevice(f.Ble.DeviceOf(good.get()));
         EXPECT_EQ(f.Status(0), QStringLiteral("Fehler: Es läuft bereits ein Vorgang"));
-        EXPECT_FALSE(f.Form->IsConnecting());
+        EXPECT_FALSE(f.Print().IsConnecting());
         // The dialog does not stay at "Verbinde …" for a connect that never began.
         EXPECT_EQ(dlg.LblState->text(), QStringLiteral("Fehler: Es läuft bereits ein Vorgang"));
         dlg.BtnClose->click();
@@ -231,8 +231,8 @@ TEST(PrinterConnection, DisconnectClearsTemperatureButNotTheJob)
     ASSERT_TRUE(f.WaitConnected());
     ASSERT_TRUE(f.WaitFor([&] { return f.Status(1) == QStringLiteral("Kopf: 41 °C"); }));
 
-    f.Form->DisconnectPrinter(nullptr);
-    EXPECT_FALSE(f.Form->IsConnected());
+    f.Print().DisconnectPrinter(nullptr);
+    EXPECT_FALSE(f.Print().IsConnected());
     EXPECT_EQ(f.Status(0), QStringLiteral("Getrennt – hier klicken zum Verbinden"));
     EXPECT_EQ(f.Status(1), QString());
     EXPECT_FALSE(printer->IsConnected());
@@ -281,7 +281,7 @@ TEST(PrinterConnection, StatusBarClickOpensTheDialog)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(f.Form.get()));
     bool shown = false;
     QTimer::singleShot(0, f.Form.get(), [&] {
-        TPrinterSetupForm* dlg = f.Form->PrinterDialog();
+        TPrinterSetupForm* dlg = f.Print().PrinterDialog();
         shown = dlg != nullptr;
         if (dlg) {
             EXPECT_EQ(dlg->LblState->text(), QStringLiteral("Nicht verbunden"));
@@ -291,7 +291,7 @@ TEST(PrinterConnection, StatusBarClickOpensTheDialog)
     });
     QTest::mouseClick(f.Form->StatusBar(), Qt::LeftButton, {}, QPoint(500, 10));
     EXPECT_TRUE(shown);
-    EXPECT_EQ(f.Form->PrinterDialog(), nullptr);
+    EXPECT_EQ(f.Print().PrinterDialog(), nullptr);
 }
 
 }  // namespace

@@ -267,7 +267,7 @@ TEST(PrinterSetupForm, EscapeAndCloseBothKeepTheValues)
         EXPECT_EQ(saved.PacketSize, 64);
         EXPECT_EQ(saved.Protocol, 1);
         EXPECT_FALSE(saved.AutoConnect);
-        EXPECT_EQ(f.Form->Printer()->PacketSize(), 64);  // applied to the link
+        EXPECT_EQ(f.Print().Printer()->PacketSize(), 64);  // applied to the link
     }
 }
 
