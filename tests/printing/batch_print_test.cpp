@@ -48,15 +48,7 @@ struct TMergeWindow {
             s.Protocol = 1;
             s.IntervalMs = 0;
         });
-        QFile ini(TAppSettings::IniFileName());
-        EXPECT_TRUE(ini.open(QIODevice::ReadWrite));
-        QByteArray text = ini.readAll();
-        const qsizetype at = text.indexOf("[Druck]");
-        EXPECT_GE(at, 0);
-        text.insert(text.indexOf('\n', at) + 1, "AuftragMm=60\n");
-        ini.resize(0);
-        ini.write(text);
-        ini.close();
+        TPrintFixture::SetJobLengthMm(60);
 
         const QDir dir(TAppSettings::TemplateDir());
         LabelFile = dir.filePath(QStringLiteral("Preis.pellwerk"));

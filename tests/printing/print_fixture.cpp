@@ -5,6 +5,7 @@
 #include "printing/printer_setup_form.h"
 #include "settings/app_settings.h"
 
+#include <QFile>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -45,6 +46,18 @@ void TPrintFixture::PrepareSettings(const std::function<void(TAppSettings&)>& Ed
     TAppSettings s;
     Edit(s);
     s.Save();
+}
+
+void TPrintFixture::SetJobLengthMm(int Mm)
+{
+    QFile ini(TAppSettings::IniFileName());
+    ASSERT_TRUE(ini.open(QIODevice::ReadWrite));
+    QByteArray text = ini.readAll();
+    const qsizetype at = text.indexOf("[Druck]");
+    ASSERT_GE(at, 0);
+    text.insert(text.indexOf('\n', at) + 1, QByteArray("AuftragMm=") + QByteArray::number(Mm) + '\n');
+    ini.resize(0);
+    ini.write(text);
 }
 
 TPrintController& TPrintFixture::Print() const

@@ -45,6 +45,9 @@ struct TPrintFixture {
 
     // A first run whose settings file holds what Edit sets.
     static void PrepareSettings(const std::function<void(TAppSettings&)>& Edit);
+    // Adds the job length of batches ([Druck] AuftragMm), which the settings
+    // read but never write, to the settings file PrepareSettings wrote.
+    static void SetJobLengthMm(int Mm);
     template <class TPrinter, class... TArgs>
     std::shared_ptr<TPrinter> AddPrinter(TArgs&&... Args)
     {

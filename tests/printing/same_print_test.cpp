@@ -103,14 +103,7 @@ void PrepareSettings()
         s.IntervalMs = 0;
         s.PacketSize = 512;
     });
-    QFile ini(TAppSettings::IniFileName());
-    ASSERT_TRUE(ini.open(QIODevice::ReadWrite));
-    QByteArray text = ini.readAll();
-    const qsizetype at = text.indexOf("[Druck]");
-    ASSERT_GE(at, 0);
-    text.insert(text.indexOf('\n', at) + 1, "AuftragMm=70\n");
-    ini.resize(0);
-    ini.write(text);
+    TPrintFixture::SetJobLengthMm(70);
 }
 
 // A 30 mm label with its number and, with Records, its data file's fields.
