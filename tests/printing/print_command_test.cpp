@@ -3,6 +3,7 @@
 #include "print_fixture.h"
 
 #include "ble/nimbo_ble.h"
+#include "ble/sim/testing/sim_faults.h"
 #include "controls/modern_button.h"
 #include "model/builtin_templates.h"
 #include "model/label_doc.h"
@@ -208,7 +209,7 @@ TEST(PrintCommand, FailedJobEnablesTheButtonBeforeTheBox)
         SCOPED_TRACE(c.Label);
         TConnected<TSimMxPrinter> t("MX10", kMxAddr);
         t.Printer->SetBuffer(500, 100, 100);
-        t.Printer->SetFaults(c.Faults);
+        SetFaults(*t.Printer, c.Faults);
         bool enabledAtBox = false;
         bool printingAtBox = true;
         t.F.Dialogs.OnBox = [&](const QString&) {
@@ -234,7 +235,7 @@ TEST(PrintCommand, RunningJobIgnoresPrintsAndOutlivesADisconnect)
     t.F.Clock.SetAutoAdvance(false);
     TSimFaults faults;
     faults.NeverResume = true;
-    t.Printer->SetFaults(faults);
+    SetFaults(*t.Printer, faults);
     t.Printer->SetBuffer(500, 100, 100);
     t.F.Form->PrintLabel();
     ASSERT_TRUE(t.F.WaitFor([&] { return t.Printer->Paused(); }));
