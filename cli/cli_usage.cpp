@@ -26,7 +26,7 @@ const char* const kOverview =
     "Rückgabewert: 0 erfolgreich, 1 Fehler (Datei, Etikett, Drucker), 2 falscher Aufruf.\n";
 
 const char* const kNow =
-    "  --now \"JJJJ-MM-TT HH:MM\"  Datum und Uhrzeit für {DATUM}, {ZEIT} und {JAHR}\n";
+    "  --now \"JJJJ-MM-TT HH:MM\"  Datum und Uhrzeit für {DATUM…}, {ZEIT…}, {JAHR} und {KW}\n";
 
 const char* const kCopies =
     "  --copies N           Anzahl Kopien, 1–999 (Standard 1); {NR} zählt 1, 2, 3 …\n"

@@ -35,6 +35,7 @@ class TModernButton;
 class TPaintBox;
 class TStatusBar;
 class TPropsCodeGroup;
+class TPropsToneGroup;
 // Properties panel.
 class QCheckBox;
 class QLineEdit;
@@ -368,6 +369,9 @@ private:
     QWidget* GbShape = nullptr;
     TPropsCodeGroup* FCodeGroup = nullptr;
     QWidget* GbCode = nullptr;
+    TPropsToneGroup* FImgTone = nullptr;  // how the selected pictures print
+    TPropsToneGroup* FBgTone = nullptr;   // how the background picture prints
+    QCheckBox* ChkFitText = nullptr;
     QLineEdit* EdDocName = nullptr;
     QComboBox* CbLength = nullptr;
     TRadioGroup* RgOrient = nullptr;

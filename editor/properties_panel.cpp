@@ -3,7 +3,9 @@
 #include "controls/group_panel.h"
 #include "controls/ui_font.h"
 #include "editor/label_main_form.h"
+#include "editor/props_caption.h"
 #include "editor/props_code_group.h"
+#include "editor/props_tone_group.h"
 #include "editor/props_radio_group.h"
 #include "editor/props_spin_edit.h"
 #include "editor/props_text.h"
@@ -41,13 +43,6 @@ const QColor TitleColour(0, 120, 215);
 constexpr int GroupLeft = 8;
 constexpr int GroupWidth = 278;
 constexpr int GroupGap = 8;
-
-void SetTextColour(QWidget* w, const QColor& c)
-{
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::WindowText, c);
-    w->setPalette(pal);
-}
 
 // Lists, number fields and the slider change their value under a turning
 // wheel. While the user scrolls the panel past them they must not: the wheel
@@ -222,6 +217,9 @@ void TLabelMainForm::BuildLabelGroup()
     folder->setToolTip(QStringLiteral("Eigene Bilder dort ablegen – sie erscheinen in der Hintergrundliste"));
     folder->setGeometry(14, 284, 250, 30);
     connect(folder, &QPushButton::clicked, this, [this] { OpenBackgroundFolder(); });
+
+    FBgTone = new TPropsToneGroup(this, PropContent, QStringLiteral("Hintergrundbild im Druck"), QStringLiteral("Bg"));
+    connect(FBgTone, &TPropsToneGroup::Edited, this, [this] { LabelPropsChanged(FBgTone); });
 }
 
 void TLabelMainForm::BuildElemGroups()
@@ -258,14 +256,14 @@ void TLabelMainForm::BuildElemGroups()
     AddLabel(g, QStringLiteral("H"), 80, 146);
     SeH = Spin(g, "SeH", 162, 80, 92, 1, 4000);
 
-    g = GbText = CreateGroupPanel(this, PropContent, QStringLiteral("Text"), 330);
+    g = GbText = CreateGroupPanel(this, PropContent, QStringLiteral("Text"), 356);
     g->setObjectName(QStringLiteral("GbText"));
     MemoText = new QPlainTextEdit(g);
     MemoText->setObjectName(QStringLiteral("MemoText"));
     MemoText->setGeometry(14, 38, 250, 74);
     MemoText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     connect(MemoText, &QPlainTextEdit::textChanged, this, E(MemoText));
-    SetTextColour(AddLabel(g, QStringLiteral("Platzhalter: {DATUM} {ZEIT} {JAHR} {NR}"), 114, 14), SecondaryColour);
+    AddPlaceholderHint(g, 14, 111);
     AddLabel(g, QStringLiteral("Schrift"), 142, 14);
     CbFont = new QComboBox(g);
     CbFont->setObjectName(QStringLiteral("CbFont"));
@@ -285,6 +283,9 @@ void TLabelMainForm::BuildElemGroups()
     RgAlign->setGeometry(14, 232, 250, 44);
     connect(RgAlign, &TRadioGroup::Clicked, this, E(RgAlign));
     ChkInvert = Check(g, QStringLiteral("Weiß auf Schwarz (invertiert)"), "ChkInvert", 14, 290, 250);
+    ChkFitText = Check(g, QStringLiteral("Größe anpassen"), "ChkFitText", 14, 316, 250);
+    ChkFitText->setToolTip(QStringLiteral("Verkleinert die Schrift bis höchstens zur eingestellten Größe, "
+                                          "damit der ganze Text in den Rahmen passt (mindestens 6 px)"));
 
     g = GbImage = CreateGroupPanel(this, PropContent, QStringLiteral("Bild"), 140);
     g->setObjectName(QStringLiteral("GbImage"));
@@ -301,6 +302,9 @@ void TLabelMainForm::BuildElemGroups()
     SeLineWidth = Spin(g, "SeLineWidth", 134, 40, 70, 1, 60);
     ChkFilled = Check(g, QStringLiteral("Gefüllt"), "ChkFilled", 14, 72, 120);
 
+    FImgTone = new TPropsToneGroup(this, PropContent, QStringLiteral("Bild im Druck"), QStringLiteral("Img"));
+    connect(FImgTone, &TPropsToneGroup::Edited, this, E(FImgTone));
+
     FCodeGroup = new TPropsCodeGroup(this, PropContent);
     GbCode = FCodeGroup->Panel();
     connect(FCodeGroup, &TPropsCodeGroup::Edited, this, E(FCodeGroup));
@@ -315,9 +319,11 @@ void TLabelMainForm::LayoutGroups()
     };
     const std::pair<QWidget*, bool> groups[] = {
         {GbLabel, true},
+        {FBgTone->Panel(), FDoc->BgPreset == bpImage},
         {GbElem, !sel.empty()},
         {GbText, all([](TElemKind k) { return k == ekText; })},
         {GbImage, all([](TElemKind k) { return k == ekImage; })},
+        {FImgTone->Panel(), all([](TElemKind k) { return k == ekImage; })},
         {GbShape, all(IsShape)},
         // The code group edits one element; several codes share only the
         // fields of the element group.
@@ -356,6 +362,11 @@ void TLabelMainForm::ShowLabelProps()
     CbBgMode->setEnabled(picture);
     TbLighten->setEnabled(picture);
     ChkBgDither->setEnabled(picture);
+    FBgTone->ShowTone(d.BgTone);
+    FBgTone->SetRasterEnabled(d.BgDither);
+    // The background's print group comes and goes with its picture.
+    if (GbElem)
+        LayoutGroups();
 }
 
 void TLabelMainForm::ShowElemProps()
@@ -368,7 +379,8 @@ void TLabelMainForm::ShowElemProps()
     {
         TUpdatingScope updating(FUpdating);
         // Boxes that showed the mixed values of several elements are plain again.
-        for (QCheckBox* c : {ChkBold, ChkItalic, ChkUnderline, ChkInvert, ChkImgDither, ChkKeepAspect, ChkFilled})
+        for (QCheckBox* c :
+             {ChkBold, ChkItalic, ChkUnderline, ChkInvert, ChkFitText, ChkImgDither, ChkKeepAspect, ChkFilled})
             c->setTristate(false);
         if (const TLabelElement* e = FSel) {
             LblElemTitle->setText(e->KindName());
@@ -390,10 +402,13 @@ void TLabelMainForm::ShowElemProps()
                 ChkUnderline->setChecked(e->Underline);
                 RgAlign->SetItemIndex(static_cast<int>(e->Align));
                 ChkInvert->setChecked(e->Inverted);
+                ChkFitText->setChecked(e->FitText);
                 break;
             case ekImage:
                 ChkImgDither->setChecked(e->Dither);
                 ChkKeepAspect->setChecked(e->KeepAspect);
+                FImgTone->ShowTone(e->Tone);
+                FImgTone->SetRasterEnabled(e->Dither);
                 break;
             case ekRect:
             case ekEllipse:
@@ -431,6 +446,8 @@ void TLabelMainForm::LabelPropsChanged(QObject* Sender)
     LblLighten->setText(QStringLiteral("Aufhellen: %1 %").arg(d.BgLighten));
     LblLighten->adjustSize();
     d.BgDither = ChkBgDither->isChecked();
+    d.BgTone = FBgTone->Tone();
+    FBgTone->SetRasterEnabled(d.BgDither);
     ShowOrientation();
     UpdateCanvasSize();
     DocChanged();
@@ -476,10 +493,13 @@ void TLabelMainForm::ElemPropsChanged(QObject* Sender)
         if (RgAlign->ItemIndex() >= 0)
             e.Align = static_cast<TLblAlign>(RgAlign->ItemIndex());
         e.Inverted = ChkInvert->isChecked();
+        e.FitText = ChkFitText->isChecked();
         break;
     case ekImage:
         e.Dither = ChkImgDither->isChecked();
         e.KeepAspect = ChkKeepAspect->isChecked();
+        e.Tone = FImgTone->Tone();
+        FImgTone->SetRasterEnabled(e.Dither);
         break;
     case ekRect:
     case ekEllipse:

@@ -1,6 +1,7 @@
 #include "editor/props_code_group.h"
 
 #include "controls/group_panel.h"
+#include "editor/props_caption.h"
 #include "editor/props_updating.h"
 #include "model/code_layout.h"
 #include "model/label_doc.h"
@@ -16,25 +17,7 @@
 
 namespace {
 
-const QColor TextColour(32, 32, 32);
-const QColor SecondaryColour(112, 112, 112);
 const QColor ErrorColour(196, 43, 28);
-
-void SetTextColour(QWidget* W, const QColor& C)
-{
-    QPalette Pal = W->palette();
-    Pal.setColor(QPalette::WindowText, C);
-    W->setPalette(Pal);
-}
-
-QLabel* AddCaption(QWidget* Parent, const QString& Caption, int Left, int Top)
-{
-    auto* L = new QLabel(Caption, Parent);
-    L->move(Left, Top + 3);
-    SetTextColour(L, TextColour);
-    L->adjustSize();
-    return L;
-}
 
 // Millimetres with a German decimal comma, one place.
 QString Mm(int32_t Dots) { return QString::number(Dots / 8.0, 'f', 1).replace(QLatin1Char('.'), QLatin1Char(',')); }
@@ -59,8 +42,7 @@ TPropsCodeGroup::TPropsCodeGroup(QWidget* Owner, QWidget* Parent) : QObject(Owne
     EdData->setObjectName(QStringLiteral("EdCodeData"));
     EdData->setGeometry(96, 72, 168, 24);
     connect(EdData, &QLineEdit::textChanged, this, [this](const QString&) { Changed(); });
-    SetTextColour(AddCaption(G, QStringLiteral("Platzhalter: {DATUM} {ZEIT} {JAHR} {NR}"), 14, 98),
-                  SecondaryColour);
+    AddPlaceholderHint(G, 14, 98);
 
     AddCaption(G, QStringLiteral("Fehlerkorrektur"), 14, 126);
     CbEcc = new QComboBox(G);
@@ -92,8 +74,8 @@ TPropsCodeGroup::TPropsCodeGroup(QWidget* Owner, QWidget* Parent) : QObject(Owne
     ChkShowText->setGeometry(14, 226, 250, 20);
     // Dark while it applies; the style's gray once a matrix code makes it moot.
     QPalette Pal = ChkShowText->palette();
-    Pal.setColor(QPalette::Active, QPalette::WindowText, TextColour);
-    Pal.setColor(QPalette::Inactive, QPalette::WindowText, TextColour);
+    Pal.setColor(QPalette::Active, QPalette::WindowText, kCaptionColour);
+    Pal.setColor(QPalette::Inactive, QPalette::WindowText, kCaptionColour);
     ChkShowText->setPalette(Pal);
     connect(ChkShowText, &QCheckBox::toggled, this, [this](bool) { Changed(); });
 }
@@ -137,7 +119,7 @@ void TPropsCodeGroup::ShowSize(const TLabelElement& E)
         const QString Module = P.Module == 1 ? QStringLiteral("1 Punkt") : QStringLiteral("%1 Punkte").arg(P.Module);
         LblSize->setText(QStringLiteral("%1 pro Modul · %2 × %3 mm")
                              .arg(Module, Mm(P.Area.Width()), Mm(P.Area.Height())));
-        SetTextColour(LblSize, SecondaryColour);
+        SetTextColour(LblSize, kHintColour);
     } catch (const EModelError& Err) {
         LblSize->setText(QStringLiteral("Code ungültig: ") + Err.Message());
         SetTextColour(LblSize, ErrorColour);

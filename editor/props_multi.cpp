@@ -5,6 +5,7 @@
 #include "editor/props_radio_group.h"
 #include "editor/props_spin_edit.h"
 #include "editor/props_text.h"
+#include "editor/props_tone_group.h"
 #include "editor/props_updating.h"
 #include "model/dot_math.h"
 #include "model/label_doc.h"
@@ -67,6 +68,9 @@ void TLabelMainForm::ShowMultiElemProps()
     ShowCheck(ChkUnderline, Shared<bool>(sel, [](const TLabelElement& e) { return e.Underline; }));
     RgAlign->SetItemIndex(Shared<int>(sel, [](const TLabelElement& e) { return int(e.Align); }).value_or(-1));
     ShowCheck(ChkInvert, Shared<bool>(sel, [](const TLabelElement& e) { return e.Inverted; }));
+    ShowCheck(ChkFitText, Shared<bool>(sel, [](const TLabelElement& e) { return e.FitText; }));
+    // The tone of the first picture; a change sets it for all of them.
+    FImgTone->ShowTone(sel.front()->Tone);
     ShowCheck(ChkImgDither, Shared<bool>(sel, [](const TLabelElement& e) { return e.Dither; }));
     ShowCheck(ChkKeepAspect, Shared<bool>(sel, [](const TLabelElement& e) { return e.KeepAspect; }));
     ShowNumber(SeLineWidth, Shared<int32_t>(sel, [](const TLabelElement& e) { return e.LineWidth; }));
@@ -101,9 +105,12 @@ void TLabelMainForm::MultiElemPropsChanged(QObject* Sender)
     check(ChkItalic, [](TLabelElement& e, bool v) { e.Italic = v; });
     check(ChkUnderline, [](TLabelElement& e, bool v) { e.Underline = v; });
     check(ChkInvert, [](TLabelElement& e, bool v) { e.Inverted = v; });
+    check(ChkFitText, [](TLabelElement& e, bool v) { e.FitText = v; });
     check(ChkImgDither, [](TLabelElement& e, bool v) { e.Dither = v; });
     check(ChkKeepAspect, [](TLabelElement& e, bool v) { e.KeepAspect = v; });
     check(ChkFilled, [](TLabelElement& e, bool v) { e.Filled = v; });
+    if (Sender == FImgTone)
+        apply = [t = FImgTone->Tone()](TLabelElement& e) { e.Tone = t; };
     if (Sender == MemoText)
         apply = [t = DocText(MemoRawText(MemoText))](TLabelElement& e) { e.Text = t; };
     if (Sender == CbFont && CbFont->currentIndex() >= 0)

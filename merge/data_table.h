@@ -23,8 +23,9 @@ public:
     int Count() const { return static_cast<int>(Rows.size()); }
     // Record Number (1-based); raises EMergeError outside 1..Count().
     TMergeRecord Record(int Number) const;
-    // Columns named like a built-in placeholder: {DATUM}, {ZEIT}, {JAHR}
-    // and {NR} keep their meaning, so these columns cannot be reached.
+    // Columns named like a built-in placeholder ({DATUM}, {DATUM+30},
+    // {ZEIT:hh}, {JAHR}, {KW}, {NR}, {NR:0001} …) keep their meaning, so these
+    // columns cannot be reached.
     QStringList HiddenColumns() const;
     // "Name, Preis, Gewicht" for messages.
     QString ColumnList() const;

@@ -69,7 +69,7 @@ void PlanLinear(TCodePlan& P, const TDotRect& B, int32_t Wanted, bool ShowText)
 
 }  // namespace
 
-TCodePlan PlanCode(const TLabelElement& E, int CopyNo, const TMergeRecord* Record)
+TCodePlan PlanCode(const TLabelElement& E, TLabelNo CopyNo, const TMergeRecord* Record)
 {
     TCodePlan P;
     P.Symbol = CachedCodeSymbol(E.CodeType, E.CodeEcc, ExpandElementText(E.Text, CopyNo, Record));
@@ -82,7 +82,7 @@ TCodePlan PlanCode(const TLabelElement& E, int CopyNo, const TMergeRecord* Recor
     return P;
 }
 
-QString CodeProblem(const TLabelElement& E, int CopyNo, const TMergeRecord* Record)
+QString CodeProblem(const TLabelElement& E, TLabelNo CopyNo, const TMergeRecord* Record)
 {
     try {
         PlanCode(E, CopyNo, Record);
@@ -92,12 +92,12 @@ QString CodeProblem(const TLabelElement& E, int CopyNo, const TMergeRecord* Reco
     return QString();
 }
 
-void CheckCodesPrintable(const TLabelDoc& Doc, int CopyNo, const TMergeRecord* Record)
+void CheckCodesPrintable(const TLabelDoc& Doc, TLabelNo CopyNo, const TMergeRecord* Record)
 {
     for (const auto& E : Doc.Elements) {
         if (E->Kind != ekCode)
             continue;
-        const QString Why = CodeProblem(*E, CopyNo, Record);
+        const QString Why = CodeProblem(*E, Doc.Counted(CopyNo), Record);
         if (!Why.isEmpty())
             throw EModelError(QStringLiteral("Code ungültig: ") + Why);
     }

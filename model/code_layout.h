@@ -26,13 +26,13 @@ constexpr int32_t kCodeModuleMax = 20;
 // record of a data merge, its fields filled in).
 // Data the symbology cannot hold, or a symbol that does not fit the box,
 // raises EModelError with a short German reason.
-TCodePlan PlanCode(const TLabelElement& E, int CopyNo, const TMergeRecord* Record = nullptr);
+TCodePlan PlanCode(const TLabelElement& E, TLabelNo CopyNo, const TMergeRecord* Record = nullptr);
 
 // The reason the code of E cannot be drawn for copy CopyNo, or an empty
 // string when it can.
-QString CodeProblem(const TLabelElement& E, int CopyNo, const TMergeRecord* Record = nullptr);
+QString CodeProblem(const TLabelElement& E, TLabelNo CopyNo, const TMergeRecord* Record = nullptr);
 
 // Raises EModelError "Code ungültig: …" for the first code element of Doc
 // that cannot be drawn for copy CopyNo: a code that would scan as something
 // else, or not at all, is never printed.
-void CheckCodesPrintable(const TLabelDoc& Doc, int CopyNo, const TMergeRecord* Record = nullptr);
+void CheckCodesPrintable(const TLabelDoc& Doc, TLabelNo CopyNo, const TMergeRecord* Record = nullptr);

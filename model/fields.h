@@ -4,12 +4,10 @@
 // keep their meaning; a column of the same name never replaces them.
 
 #include "model/merge_record.h"
+#include "model/placeholders.h"
 
 #include <QString>
 #include <QStringList>
-
-// True for DATUM, ZEIT, JAHR and NR in any case.
-bool IsBuiltinPlaceholder(const QString& Name);
 
 // The field names of Text in order of appearance, each once (compared
 // without regard to case): every "{name}" with a non-empty name that holds
@@ -21,6 +19,6 @@ QStringList FieldNames(const QString& Text);
 // are inserted literally: braces in a value are not looked at again.
 QString ExpandFields(const QString& Text, const TMergeRecord* Record);
 
-// What every drawn element text goes through: the built-in placeholders,
-// then the fields of the record.
-QString ExpandElementText(const QString& Text, int CopyNo, const TMergeRecord* Record);
+// What every drawn element text goes through: the built-in placeholders for
+// label No, and the fields of the record for the other names.
+QString ExpandElementText(const QString& Text, const TLabelNo& No, const TMergeRecord* Record);

@@ -18,15 +18,17 @@ TLabelElement::~TLabelElement() = default;
 
 const QImage& TLabelElement::Image() const
 {
-    if (FImage.isNull() && !FImagePng.isEmpty())
-        FImage = PngToBitmap(FImagePng);  // on error the cache stays empty
-    return FImage;
+    return FPicture.Full();
 }
 
 void TLabelElement::SetImagePng(const QByteArray& ABytes)
 {
-    FImagePng = ABytes;
-    FImage = QImage();
+    FPicture.SetPng(ABytes);
+}
+
+void TLabelElement::SetImageBitmap(const QImage& ABitmap)
+{
+    FPicture.SetBitmap(ABitmap);
 }
 
 void TLabelElement::LoadImageFromFile(const QString& AFileName, int APage)
@@ -38,7 +40,9 @@ void TLabelElement::LoadImageFromFile(const QString& AFileName, int APage)
 
 void TLabelElement::LoadImageFrom(const TPictureSource& ASource)
 {
-    const QByteArray Png = BitmapToPng(ASource.RenderFitting(QSize(W, H)));
+    // A pixel picture is kept at its import size, so that the box can grow
+    // later without losing detail; a drawing is drawn for the box.
+    const QByteArray Png = BitmapToPng(ASource.IsVector() ? ASource.RenderFitting(QSize(W, H)) : ASource.Imported());
     SetImagePng(Png);
 }
 
@@ -136,7 +140,13 @@ void TLabelDoc::Clear()
     BgLighten = 0;
     SetBgPng(QByteArray());
     DataFile.clear();
+    NumberOffset = 0;
     Modified = false;
+}
+
+TLabelNo TLabelDoc::Counted(TLabelNo No) const
+{
+    return TLabelNo(No.Copy, No.Running + NumberOffset);
 }
 
 int32_t TLabelDoc::DesignWidth() const
@@ -167,15 +177,12 @@ TLabelElement* TLabelDoc::HitTest(QPoint P) const
 
 const QImage& TLabelDoc::BgImage() const
 {
-    if (FBgImage.isNull() && !FBgPng.isEmpty())
-        FBgImage = PngToBitmap(FBgPng);
-    return FBgImage;
+    return FBg.Full();
 }
 
 void TLabelDoc::SetBgPng(const QByteArray& ABytes)
 {
-    FBgPng = ABytes;
-    FBgImage = QImage();
+    FBg.SetPng(ABytes);
 }
 
 void TLabelDoc::LoadBackgroundFromFile(const QString& AFileName, int APage)
@@ -187,7 +194,8 @@ void TLabelDoc::LoadBackgroundFromFile(const QString& AFileName, int APage)
 
 void TLabelDoc::LoadBackgroundFrom(const TPictureSource& ASource)
 {
-    const QByteArray Png = BitmapToPng(ASource.RenderCovering(QSize(DesignWidth(), DesignHeight())));
+    const QByteArray Png = BitmapToPng(ASource.IsVector() ? ASource.RenderCovering(QSize(DesignWidth(), DesignHeight()))
+                                                          : ASource.Imported());
     SetBgPng(Png);
     BgPreset = bpImage;
 }

@@ -7,6 +7,8 @@
 // only a cache, rebuilt on demand after every change of the bytes.
 
 #include "model/code_types.h"
+#include "model/picture_cache.h"
+#include "model/placeholders.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -39,6 +41,18 @@ enum TBgPreset : int32_t {
     bpImage = 7
 };
 enum TBgMode : int32_t { bmFit = 0, bmFill = 1, bmStretch = 2 };
+// How a dithered picture is rastered: error diffusion, Atkinson's diffusion
+// (lighter, keeps contrast) or an ordered 8 x 8 matrix (a regular pattern).
+enum TDitherMethod : int32_t { dmDiffusion = 0, dmAtkinson = 1, dmOrdered = 2 };
+
+// How a picture is prepared for the paper: brightness and contrast
+// (-100..100, 0 = unchanged) before rastering, and the kind of rastering.
+struct TPictureTone {
+    int32_t Brightness = 0;
+    int32_t Contrast = 0;
+    TDitherMethod Method = dmDiffusion;
+    bool operator==(const TPictureTone&) const = default;
+};
 
 // A rectangle in dots with exclusive right and bottom edges. QRect keeps an
 // inclusive right()/bottom(), which invites off-by-one slips in the drawing
@@ -68,8 +82,14 @@ public:
     // (the cache stays empty, so the next call tries again). The reference
     // stays valid until the bytes change.
     const QImage& Image() const;
-    const QByteArray& ImagePng() const { return FImagePng; }
+    const QByteArray& ImagePng() const { return FPicture.Png(); }
     void SetImagePng(const QByteArray& ABytes);
+    // A picture already decoded becomes the element's picture; its PNG bytes
+    // are made only when asked for (a label printed straight from a photo
+    // never needs them).
+    void SetImageBitmap(const QImage& ABitmap);
+    // The picture with its size and its decoding at the size a drawing needs.
+    const TPictureCache& Picture() const { return FPicture; }
     // Imports a picture file (longer side at most 1200 dots) as PNG bytes;
     // a drawing or a PDF page (APage, from 1) is drawn at the element's box.
     // On any error the element keeps its old picture.
@@ -88,8 +108,7 @@ public:
     void WriteJSON(TJsonWriter& W) const;
 
 private:
-    mutable QImage FImage;
-    QByteArray FImagePng;
+    TPictureCache FPicture;
 
 public:
     TElemKind Kind;
@@ -117,6 +136,11 @@ public:
     // Text and pictures: clockwise turn in degrees, 0, 90, 180 or 270. Files
     // carry it only when it is not 0, so labels without turns stay as they were.
     int32_t Rotation = 0;
+    // Text: the largest size up to FontSize at which the text fits its box
+    // ("Größe anpassen"). Written only when set.
+    bool FitText = false;
+    // Pictures: brightness, contrast and rastering. Written only when not 0.
+    TPictureTone Tone;
 };
 
 // The document's owning list of elements. Drawing order: the first element
@@ -165,8 +189,9 @@ public:
     TLabelElement* HitTest(QPoint P) const;
 
     const QImage& BgImage() const;  // as TLabelElement::Image, for the background
-    const QByteArray& BgPng() const { return FBgPng; }
+    const QByteArray& BgPng() const { return FBg.Png(); }
     void SetBgPng(const QByteArray& ABytes);
+    const TPictureCache& BgPicture() const { return FBg; }
     // Imports a picture file as the background and switches to bpImage; a
     // drawing or a PDF page (APage, from 1) is drawn to cover the design area.
     // On any error the document stays unchanged.
@@ -175,9 +200,9 @@ public:
 
     // Rendering (label_render.cpp, mono_convert.cpp). With a record, the
     // fields of the texts show that record's values (fields.h).
-    void RenderTo(QImage& Bmp, bool ForPrint, int CopyNo, const TMergeRecord* Record = nullptr) const;
-    QImage RenderBitmap(bool ForPrint, int CopyNo, const TMergeRecord* Record = nullptr) const;
-    TNbMonoImage RenderMono(int CopyNo, const TMergeRecord* Record = nullptr) const;
+    void RenderTo(QImage& Bmp, bool ForPrint, TLabelNo CopyNo, const TMergeRecord* Record = nullptr) const;
+    QImage RenderBitmap(bool ForPrint, TLabelNo CopyNo, const TMergeRecord* Record = nullptr) const;
+    TNbMonoImage RenderMono(TLabelNo CopyNo, const TMergeRecord* Record = nullptr) const;
 
     // The label file's text form (pure 7-bit ASCII) and the reading rules.
     QString ToJSONString() const;
@@ -201,15 +226,18 @@ public:
     QString DataFilePath() const;
     void SetDataFilePath(const QString& APath);
 
+    // Label No of a print as the running numbers count it: after the
+    // NumberOffset labels of earlier prints.
+    TLabelNo Counted(TLabelNo No) const;
+
 private:
     void RebaseDataFile(const QString& ANewFileName);
     void DrawBackground(QPainter& Canvas, bool ForPrint) const;
-    void DrawElement(QPainter& Canvas, const TLabelElement& E, int CopyNo, bool ForPrint,
+    void DrawElement(QPainter& Canvas, const TLabelElement& E, TLabelNo CopyNo, bool ForPrint,
                      const TMergeRecord* Record) const;
     void ReadJSON(QByteArray Utf8, const QString& DefaultName);
 
-    mutable QImage FBgImage;
-    QByteArray FBgPng;
+    TPictureCache FBg;
 
 public:
     QString Name;
@@ -220,10 +248,14 @@ public:
     TBgMode BgMode = bmFill;
     bool BgDither = true;
     int32_t BgLighten = 0;
+    TPictureTone BgTone;  // as TLabelElement::Tone, for the background picture
     TElementList Elements;
     // The data file as the label file holds it: relative to the label's
     // folder, or absolute; empty without a data merge.
     QString DataFile;
+    // Labels numbered by earlier prints ("Weiterzählen"): {NR:…} goes on
+    // after them. Files carry it only when it is not 0.
+    int32_t NumberOffset = 0;
     bool Modified = false;
 };
 

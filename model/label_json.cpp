@@ -39,6 +39,32 @@ QByteArray PictureBytes(const QJsonObject& O, const QString& Key)
 
 int32_t AtLeastOne(int32_t V) { return V <= 0 ? 1 : V; }
 
+// Far more labels than anyone prints, and still far from 64-bit trouble.
+constexpr int32_t kMaxNumberOffset = 1'000'000'000;
+
+// Brightness, contrast and rastering of a picture, each only when not 0, so
+// files without them keep their exact earlier form.
+void WriteTone(TJsonWriter& Wr, const TPictureTone& T, QStringView Brightness,
+               QStringView Contrast, QStringView Method)
+{
+    if (T.Brightness != 0)
+        Wr.IntMember(Brightness, T.Brightness);
+    if (T.Contrast != 0)
+        Wr.IntMember(Contrast, T.Contrast);
+    if (T.Method != dmDiffusion)
+        Wr.IntMember(Method, T.Method);
+}
+
+TPictureTone ReadTone(const QJsonObject& O, const QString& Brightness, const QString& Contrast,
+                      const QString& Method)
+{
+    TPictureTone T;
+    T.Brightness = JsonClamp(JsonInt(O, Brightness, 0), -100, 100);
+    T.Contrast = JsonClamp(JsonInt(O, Contrast, 0), -100, 100);
+    T.Method = static_cast<TDitherMethod>(JsonClamp(JsonInt(O, Method, 0), 0, 2));
+    return T;
+}
+
 // A turn of whole quarters, brought into 0 ... 270; anything else is no turn.
 int32_t NormalRotation(int32_t V)
 {
@@ -100,8 +126,11 @@ void TLabelElement::WriteJSON(TJsonWriter& Wr) const
     Wr.BoolMember(u"keepAspect", KeepAspect);
     if (Rotation != 0)
         Wr.IntMember(u"rotation", Rotation);
-    if (!FImagePng.isEmpty())
-        Wr.Base64Member(u"image", FImagePng);
+    if (FitText)
+        Wr.BoolMember(u"fitText", true);
+    WriteTone(Wr, Tone, u"brightness", u"contrast", u"ditherMethod");
+    if (!ImagePng().isEmpty())
+        Wr.Base64Member(u"image", ImagePng());
     // Only code elements carry these, so files without codes keep their
     // exact earlier form.
     if (Kind == ekCode) {
@@ -145,6 +174,8 @@ std::unique_ptr<TLabelElement> TLabelElement::FromJSON(const QJsonObject& O)
     E->Dither = JsonBool(O, QStringLiteral("dither"), true);
     E->KeepAspect = JsonBool(O, QStringLiteral("keepAspect"), true);
     E->Rotation = NormalRotation(JsonInt(O, QStringLiteral("rotation"), 0));
+    E->FitText = JsonBool(O, QStringLiteral("fitText"), false);
+    E->Tone = ReadTone(O, QStringLiteral("brightness"), QStringLiteral("contrast"), QStringLiteral("ditherMethod"));
     E->SetImagePng(PictureBytes(O, QStringLiteral("image")));
     E->CodeType = CodeTypeFromKey(JsonStr(O, QStringLiteral("codeType"), QString()));
     E->CodeEcc = CodeEccFromKey(JsonStr(O, QStringLiteral("codeEcc"), QString()));
@@ -168,8 +199,9 @@ QByteArray TLabelDoc::ToJSONUtf8() const
     Wr.IntMember(u"bgMode", BgMode);
     Wr.BoolMember(u"bgDither", BgDither);
     Wr.IntMember(u"bgLighten", BgLighten);
-    if (!FBgPng.isEmpty())
-        Wr.Base64Member(u"bgImage", FBgPng);
+    WriteTone(Wr, BgTone, u"bgBrightness", u"bgContrast", u"bgDitherMethod");
+    if (!BgPng().isEmpty())
+        Wr.Base64Member(u"bgImage", BgPng());
     Wr.Key(u"elements");
     Wr.BeginArray();
     for (const auto& E : Elements)
@@ -179,6 +211,8 @@ QByteArray TLabelDoc::ToJSONUtf8() const
     // it always was.
     if (!DataFile.isEmpty())
         Wr.StringMember(u"dataFile", DataFile);
+    if (NumberOffset != 0)
+        Wr.IntMember(u"numberOffset", NumberOffset);
     Wr.EndObject();
     return Wr.Text();
 }
@@ -218,6 +252,8 @@ void TLabelDoc::ReadJSON(QByteArray Utf8, const QString& DefaultName)
     BgLighten = JsonClamp(JsonInt(O, QStringLiteral("bgLighten"), 0), 0, 95);
     SetBgPng(NewBgPng);
     DataFile = JsonStr(O, QStringLiteral("dataFile"), QString());
+    NumberOffset = JsonClamp(JsonInt(O, QStringLiteral("numberOffset"), 0), 0, kMaxNumberOffset);
+    BgTone = ReadTone(O, QStringLiteral("bgBrightness"), QStringLiteral("bgContrast"), QStringLiteral("bgDitherMethod"));
     for (auto& E : NewElements)
         Elements.Add(std::move(E));
 }

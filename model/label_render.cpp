@@ -47,7 +47,7 @@ QString WithPlainLineBreaks(QString S)
     return S;
 }
 
-void DrawTextElement(QPainter& Canvas, const TLabelElement& E, const TDotRect& B, int CopyNo,
+void DrawTextElement(QPainter& Canvas, const TLabelElement& E, const TDotRect& B, TLabelNo CopyNo,
                      const TMergeRecord* Record)
 {
     const QString s = WithPlainLineBreaks(ExpandElementText(E.Text, CopyNo, Record));
@@ -65,7 +65,7 @@ void DrawTextElement(QPainter& Canvas, const TLabelElement& E, const TDotRect& B
     const QRect measureBox(CheckedDots(tl), B.Top, CheckedDots(tr - tl), CheckedDots(bh));
 
     Canvas.save();
-    Canvas.setFont(ElementFont(E));
+    Canvas.setFont(ElementFont(E, FittedFontSize(Canvas, E, measureBox, flags, s)));
     Canvas.setPen(E.Inverted ? KWhite : KBlack);
     Canvas.setBrush(Qt::NoBrush);
     // Measured with the very font and flags it is drawn with, so the centring
@@ -81,9 +81,11 @@ void DrawTextElement(QPainter& Canvas, const TLabelElement& E, const TDotRect& B
 
 void DrawImageElement(QPainter& Canvas, const TLabelElement& E, const TDotRect& B, bool ForPrint)
 {
-    const QImage& pic = E.Image();
-    if (!pic.isNull()) {
-        DrawPicture(Canvas, pic, B, 0, E.Dither, ForPrint, E.KeepAspect ? bmFit : bmStretch);
+    const QSize own = E.Picture().Size();
+    if (!own.isEmpty()) {
+        const TBgMode mode = E.KeepAspect ? bmFit : bmStretch;
+        const QImage& pic = E.Picture().At(PictureDecodeSize(own, B.Width(), B.Height(), mode));
+        DrawPicture(Canvas, pic, B, 0, E.Dither, ForPrint, mode, E.Tone);
         return;
     }
     if (ForPrint) {
@@ -123,7 +125,7 @@ void DrawLineElement(QPainter& Canvas, const TLabelElement& E, const TDotRect& B
 // Text and pictures turned by a quarter, half or three-quarter turn: laid out
 // upright in a box of the turned size, then set into the element's box by an
 // exact turn of the dot grid, so screen and print show the same dots.
-void DrawTurned(QPainter& Canvas, const TLabelElement& E, const TDotRect& B, int CopyNo, bool ForPrint,
+void DrawTurned(QPainter& Canvas, const TLabelElement& E, const TDotRect& B, TLabelNo CopyNo, bool ForPrint,
                 const TMergeRecord* Record)
 {
     const QPaintDevice* dev = Canvas.device();
@@ -173,10 +175,35 @@ void DrawTurned(QPainter& Canvas, const TLabelElement& E, const TDotRect& B, int
 
 }  // namespace
 
-QFont ElementFont(const TLabelElement& E)
+int FittedFontSize(QPainter& Canvas, const TLabelElement& E, const QRect& Box, int Flags, const QString& S)
+{
+    if (!E.FitText || E.FontSize <= kMinFittedFontSize) {
+        return E.FontSize;
+    }
+    // Measured with the canvas itself: the metrics are those of the drawing.
+    // The caller sets the font it draws with afterwards.
+    const auto fits = [&](int Size) {
+        Canvas.setFont(ElementFont(E, Size));
+        const QRect r = Canvas.boundingRect(Box, Flags, S);
+        return r.width() <= Box.width() && r.height() <= Box.height();
+    };
+    if (fits(E.FontSize)) {
+        return E.FontSize;
+    }
+    // lo fits (or is the floor), hi does not.
+    int lo = kMinFittedFontSize;
+    int hi = std::min(E.FontSize, KMaxFontPixels);
+    while (hi - lo > 1) {
+        const int mid = lo + (hi - lo) / 2;
+        (fits(mid) ? lo : hi) = mid;
+    }
+    return lo;
+}
+
+QFont ElementFont(const TLabelElement& E, int Pixels)
 {
     QFont font(E.FontName);
-    font.setPixelSize(std::clamp(E.FontSize, 4, KMaxFontPixels));
+    font.setPixelSize(std::clamp(Pixels > 0 ? Pixels : E.FontSize, 4, KMaxFontPixels));
     font.setBold(E.Bold);
     font.setItalic(E.Italic);
     font.setUnderline(E.Underline);
@@ -195,7 +222,7 @@ void DrawCorner(QPainter& Canvas, int32_t X, int32_t Y, int DX, int DY)
     fill(x + 10 * DX, y + 10 * DY, x + 16 * DX, y + 16 * DY);
 }
 
-void TLabelDoc::RenderTo(QImage& Bmp, bool ForPrint, int CopyNo, const TMergeRecord* Record) const
+void TLabelDoc::RenderTo(QImage& Bmp, bool ForPrint, TLabelNo CopyNo, const TMergeRecord* Record) const
 {
     const int32_t w = DesignWidth();
     const int32_t h = DesignHeight();
@@ -213,12 +240,13 @@ void TLabelDoc::RenderTo(QImage& Bmp, bool ForPrint, int CopyNo, const TMergeRec
     QPainter canvas(&Bmp);
     PrepareDotCanvas(canvas);
     DrawBackground(canvas, ForPrint);
+    const TLabelNo no = Counted(CopyNo);
     for (const auto& e : Elements) {
-        DrawElement(canvas, *e, CopyNo, ForPrint, Record);
+        DrawElement(canvas, *e, no, ForPrint, Record);
     }
 }
 
-QImage TLabelDoc::RenderBitmap(bool ForPrint, int CopyNo, const TMergeRecord* Record) const
+QImage TLabelDoc::RenderBitmap(bool ForPrint, TLabelNo CopyNo, const TMergeRecord* Record) const
 {
     QImage bmp;
     RenderTo(bmp, ForPrint, CopyNo, Record);
@@ -271,16 +299,18 @@ void TLabelDoc::DrawBackground(QPainter& Canvas, bool ForPrint) const
         }
         break;
     case bpImage: {
-        const QImage& bg = BgImage();
-        if (!bg.isNull()) {
-            DrawPicture(Canvas, bg, rect(0, 0, W, H), BgLighten, BgDither, ForPrint, BgMode);
+        const QSize own = FBg.Size();
+        if (!own.isEmpty()) {
+            const TDotRect r = rect(0, 0, W, H);
+            const QImage& bg = FBg.At(PictureDecodeSize(own, r.Width(), r.Height(), BgMode));
+            DrawPicture(Canvas, bg, r, BgLighten, BgDither, ForPrint, BgMode, BgTone);
         }
         break;
     }
     }
 }
 
-void TLabelDoc::DrawElement(QPainter& Canvas, const TLabelElement& E, int CopyNo, bool ForPrint,
+void TLabelDoc::DrawElement(QPainter& Canvas, const TLabelElement& E, TLabelNo CopyNo, bool ForPrint,
                             const TMergeRecord* Record) const
 {
     const TDotRect b = E.BoundsRect();

@@ -19,5 +19,13 @@ class QPainter;
 void DrawCorner(QPainter& Canvas, int32_t X, int32_t Y, int DX, int DY);
 
 // The font of a text element: family, character height FontSize dots (at
-// least 4), style, never antialiased.
-QFont ElementFont(const TLabelElement& E);
+// least 4), style, never antialiased. With Pixels > 0 that height instead.
+QFont ElementFont(const TLabelElement& E, int Pixels = 0);
+
+// The smallest size "Größe anpassen" shrinks a text to.
+constexpr int kMinFittedFontSize = 6;
+
+// The character height text S of E is drawn with in Box (word-wrapped with
+// Flags): FontSize, or with FitText the largest size from 6 up to FontSize at
+// which the wrapped text fits inside Box (6 when even that does not fit).
+int FittedFontSize(QPainter& Canvas, const TLabelElement& E, const QRect& Box, int Flags, const QString& S);

@@ -143,7 +143,7 @@ TNbMonoImage StackMonoImages(const std::vector<TNbMonoImage>& Images, int GapDot
     return out;
 }
 
-TNbMonoImage TLabelDoc::RenderMono(int CopyNo, const TMergeRecord* Record) const
+TNbMonoImage TLabelDoc::RenderMono(TLabelNo CopyNo, const TMergeRecord* Record) const
 {
     CheckCodesPrintable(*this, CopyNo, Record);
     const TNbMonoImage m = BitmapToMono(RenderBitmap(true, CopyNo, Record));

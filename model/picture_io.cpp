@@ -29,7 +29,13 @@ QByteArray BitmapToPng(const QImage& Bmp)
     return Bytes;
 }
 
-QImage PngToBitmap(const QByteArray& Bytes)
+namespace {
+
+const QString kInvalidPng = QStringLiteral("Ungültige PNG-Bilddaten");
+
+}  // namespace
+
+QImage PngToBitmap(const QByteArray& Bytes, QSize Size)
 {
     if (Bytes.isEmpty())
         return QImage();
@@ -38,5 +44,26 @@ QImage PngToBitmap(const QByteArray& Bytes)
     Buf.open(QIODevice::ReadOnly);
     QImageReader Reader(&Buf, "png");
     Reader.setAutoDetectImageFormat(false);
-    return OnWhite(DecodeChecked(Reader, QStringLiteral("Das Bild"), QStringLiteral("Ungültige PNG-Bilddaten")));
+    QImage Img = OnWhite(DecodeChecked(Reader, QStringLiteral("Das Bild"), kInvalidPng));
+    // Reduced by the very averaging the drawing uses, so a picture decoded
+    // for its box shows the dots it always showed (the PNG decoder's own
+    // scaled reading averages differently).
+    if (Size.isValid() && Size != Img.size())
+        Img = Img.scaled(Size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB32);
+    return Img;
+}
+
+QSize PngImageSize(const QByteArray& Bytes)
+{
+    if (Bytes.isEmpty())
+        return QSize();
+    QBuffer Buf;
+    Buf.setData(Bytes);
+    Buf.open(QIODevice::ReadOnly);
+    QImageReader Reader(&Buf, "png");
+    Reader.setAutoDetectImageFormat(false);
+    const QSize Size = Reader.size();
+    if (Size.isEmpty())
+        throw EModelError(kInvalidPng);
+    return Size;
 }

@@ -21,4 +21,10 @@ QByteArray BitmapToPng(const QImage& Bmp);
 
 // A Format_RGB32 bitmap of the PNG picture, transparency on white; a null
 // QImage for empty bytes. Raises EModelError for bytes that are no valid PNG.
-QImage PngToBitmap(const QByteArray& Bytes);
+// With a valid Size the picture is reduced to it (averaging) right after
+// decoding, so that only the reduced picture is kept.
+QImage PngToBitmap(const QByteArray& Bytes, QSize Size = QSize());
+
+// The size of the PNG picture as its header gives it, without decoding it;
+// an empty size for empty bytes. Raises EModelError as PngToBitmap does.
+QSize PngImageSize(const QByteArray& Bytes);

@@ -67,7 +67,9 @@ std::unique_ptr<TLabelDoc> BuildPictureLabel(TPictureSource& Source, const QStri
     Doc->Name = Name;
     TLabelElement* E = Doc->Elements[0];
     E->Dither = Options.Dither.value_or(!Source.IsVector());
-    E->LoadImageFrom(Source);
+    // Decoded straight at the size it is drawn: a label made on the fly is
+    // printed, not edited, so a larger picture would only cost time.
+    E->SetImageBitmap(Source.RenderFitting(QSize(E->W, E->H)));
     Doc->Modified = false;
     return Doc;
 }

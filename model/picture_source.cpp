@@ -101,7 +101,15 @@ TPictureSource::TPictureSource(const QString& FileName, int MaxSide)
         throw EModelError(QStringLiteral("Datei \"%1\" kann nicht gelesen werden").arg(FileName));
     FKind = PictureKindOf(FileName);
     switch (FKind) {
-    case pkRaster: FRaster = LoadRasterPicture(FileName, MaxSide); break;
+    case pkRaster:
+        FFileName = FileName;
+        FMaxSide = MaxSide;
+        FRasterSize = CappedPictureSize(RasterPictureSize(FileName), MaxSide);
+        if (FRasterSize.isEmpty()) {
+            FRaster = LoadRasterPicture(FileName, MaxSide);
+            FRasterSize = FRaster.size();
+        }
+        break;
     case pkSvg: FSvg = std::make_unique<TSvgPicture>(FileName); break;
     case pkPdf: FPdf = std::make_unique<TPdfPicture>(FileName); break;
     }
@@ -128,7 +136,7 @@ QSizeF TPictureSource::NaturalSize() const
         return FSvg->NaturalSize();
     if (FPdf)
         return FPdf->NaturalSize();
-    return FRaster.size();
+    return FRasterSize;
 }
 
 QSize TPictureSource::NaturalDots() const
@@ -141,10 +149,26 @@ QImage TPictureSource::RenderVector(QSize Dots) const
     return FSvg ? FSvg->Render(Dots) : FPdf->Render(Dots);
 }
 
+QImage TPictureSource::Imported() const
+{
+    if (IsVector())
+        return RenderVector(NaturalDots());
+    if (FRaster.isNull())
+        FRaster = LoadRasterPicture(FFileName, FMaxSide);
+    return FRaster;
+}
+
 QImage TPictureSource::RenderFitting(QSize Box) const
 {
-    if (!IsVector())
-        return FRaster;
+    if (!IsVector()) {
+        const QSize Target = FittedPictureSize(FRasterSize, Box);
+        if (Target == FRasterSize)
+            return Imported();
+        if (!FRaster.isNull())
+            return FRaster.scaled(Target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                .convertToFormat(QImage::Format_RGB32);
+        return LoadRasterPictureFitting(FFileName, Target);
+    }
     const QSizeF N = NaturalSize();
     const double S = std::min(double(std::max(1, Box.width())) / N.width(),
                               double(std::max(1, Box.height())) / N.height());
@@ -154,7 +178,7 @@ QImage TPictureSource::RenderFitting(QSize Box) const
 QImage TPictureSource::RenderCovering(QSize Area) const
 {
     if (!IsVector())
-        return FRaster;
+        return Imported();
     const QSizeF N = NaturalSize();
     const double S = std::max(double(std::max(1, Area.width())) / N.width(),
                               double(std::max(1, Area.height())) / N.height());

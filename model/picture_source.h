@@ -1,7 +1,8 @@
 #pragma once
 // A picture file as people have it: a photo or other pixel picture, an SVG
-// drawing or a page of a PDF document. Pixel pictures are imported once at
-// their capped size; drawings and pages are drawn at whatever size in dots
+// drawing or a page of a PDF document. Pixel pictures are decoded only when
+// asked for: at their capped import size for the editor, or straight at the
+// size a label needs; drawings and pages are drawn at whatever size in dots
 // the label needs.
 
 #include <QImage>
@@ -31,8 +32,10 @@ bool IsPictureFileName(const QString& FileName);
 
 class TPictureSource {
 public:
-    // Opens and checks the file; a pixel picture is decoded here with its
-    // longer side at most MaxSide. Raises EModelError with the German reason.
+    // Opens and checks the file; a pixel picture whose header does not tell
+    // its size is decoded here with its longer side at most MaxSide, any
+    // other one when first asked for. Raises EModelError with the German
+    // reason.
     explicit TPictureSource(const QString& FileName, int MaxSide = 1200);
     ~TPictureSource();
     TPictureSource(const TPictureSource&) = delete;
@@ -45,23 +48,29 @@ public:
     // 1-based; raises EModelError for a page that does not exist.
     void SelectPage(int Page);
 
-    // The picture's own size: the imported pixels, the drawing at 96 CSS
-    // pixels per inch, or the page at 203 dpi, in dots.
+    // The picture's own size: the pixels as imported (longer side at most
+    // MaxSide), the drawing at 96 CSS pixels per inch, or the page at
+    // 203 dpi, in dots.
     QSize NaturalDots() const;
     // The same before rounding, for the aspect of drawings.
     QSizeF NaturalSize() const;
-    // The picture to keep for a box of Box dots: a pixel picture as
-    // imported; a drawing as large as fits into the box with its aspect.
+    // The picture as large as fits into Box with its aspect; a pixel picture
+    // never larger than imported.
     QImage RenderFitting(QSize Box) const;
-    // As RenderFitting, but as large as covers the whole area (backgrounds
-    // in every mode: fit, fill and stretch).
+    // A drawing as large as covers the whole area (backgrounds in every
+    // mode: fit, fill and stretch); a pixel picture as imported.
     QImage RenderCovering(QSize Area) const;
+    // A pixel picture at its import size (a drawing: at its own size).
+    QImage Imported() const;
 
 private:
     QImage RenderVector(QSize Dots) const;
 
     TPictureKind FKind = pkRaster;
-    QImage FRaster;
+    QString FFileName;
+    int FMaxSide = 0;
+    QSize FRasterSize;        // upright import size
+    mutable QImage FRaster;   // decoded at FRasterSize once asked for
     std::unique_ptr<TSvgPicture> FSvg;
     std::unique_ptr<TPdfPicture> FPdf;
 };

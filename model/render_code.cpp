@@ -79,7 +79,7 @@ void DrawErrorBox(QPainter& Canvas, const TDotRect& B, const QString& Reason)
 
 }  // namespace
 
-void DrawCodeElement(QPainter& Canvas, const TLabelElement& E, const TDotRect& B, int CopyNo,
+void DrawCodeElement(QPainter& Canvas, const TLabelElement& E, const TDotRect& B, TLabelNo CopyNo,
                      const TMergeRecord* Record)
 {
     TCodePlan P;

@@ -1,5 +1,6 @@
 #include "model/render_picture.h"
 
+#include "model/picture_tone.h"
 #include "model/render_math.h"
 #include "protocol/nimbo_protocol.h"
 
@@ -115,6 +116,16 @@ TPicturePlacement PlacePicture(int32_t PW, int32_t PH, int32_t BW, int32_t BH, T
     return p;
 }
 
+QSize PictureDecodeSize(QSize Own, int32_t BW, int32_t BH, TBgMode Mode)
+{
+    if (Own.isEmpty() || BW < 1 || BH < 1) {
+        return Own;
+    }
+    const TPicturePlacement p = PlacePicture(Own.width(), Own.height(), BW, BH, Mode);
+    return QSize(static_cast<int>(std::min<int64_t>(p.W, Own.width())),
+                 static_cast<int>(std::min<int64_t>(p.H, Own.height())));
+}
+
 QImage RenderPlacedPicture(const QImage& Pic, int32_t BW, int32_t BH, TBgMode Mode, const QRect& Window)
 {
     QImage out = NewWhiteBitmap(Window.width(), Window.height());
@@ -147,7 +158,7 @@ QImage StretchHalftone(const QImage& Pic, int32_t W, int32_t H)
 }
 
 void DrawPicture(QPainter& Canvas, const QImage& Pic, const TDotRect& R, int LightenPct, bool Dither,
-                 bool ForPrint, TBgMode Mode)
+                 bool ForPrint, TBgMode Mode, const TPictureTone& Tone)
 {
     const int32_t bw = R.Width();
     const int32_t bh = R.Height();
@@ -172,8 +183,8 @@ void DrawPicture(QPainter& Canvas, const QImage& Pic, const TDotRect& R, int Lig
                                : QRect(static_cast<int>(l - R.Left), static_cast<int>(t - R.Top),
                                        static_cast<int>(r - l), static_cast<int>(b - t));
     QImage tmp = RenderPlacedPicture(Pic, bw, bh, Mode, window);
-    if (LightenPct > 0 || (Dither && ForPrint)) {
-        ApplyLightenDither(tmp, LightenPct, Dither && ForPrint);
+    if (LightenPct > 0 || ChangesGray(Tone) || (Dither && ForPrint)) {
+        ApplyLightenDither(tmp, LightenPct, Dither && ForPrint, Tone);
     }
     Canvas.save();
     Canvas.setCompositionMode(QPainter::CompositionMode_Source);
@@ -182,7 +193,7 @@ void DrawPicture(QPainter& Canvas, const QImage& Pic, const TDotRect& R, int Lig
     Canvas.restore();
 }
 
-void ApplyLightenDither(QImage& Bmp, int LightenPct, bool Dither)
+void ApplyLightenDither(QImage& Bmp, int LightenPct, bool Dither, const TPictureTone& Tone)
 {
     if (Bmp.format() != QImage::Format_RGB32) {
         Bmp = Bmp.convertToFormat(QImage::Format_RGB32);
@@ -203,8 +214,9 @@ void ApplyLightenDither(QImage& Bmp, int LightenPct, bool Dither)
             out[x] = static_cast<uint8_t>(g);
         }
     }
+    ApplyTone(gray, Tone);
     if (Dither) {
-        const TNbMonoImage mono = NbGrayToMono(gray, true, 128);
+        const TNbMonoImage mono = RasterGray(gray, Tone.Method);
         for (int y = 0; y < h; ++y) {
             auto* line = reinterpret_cast<QRgb*>(Bmp.scanLine(y));
             const uint8_t* dots = mono.Dots.data() + static_cast<size_t>(y) * static_cast<size_t>(w);

@@ -61,6 +61,7 @@ void TPrintController::PrintRecords(const std::vector<int>& Records)
                                                .arg(copies);
     if (!BeginSending(what))
         return;
+    FNumberedLabels = static_cast<int64_t>(run->Plan().ItemCount());
     FBatch = std::move(run);
     FForm.DataPanel()->SetPrinting(true);
     try {
@@ -102,6 +103,7 @@ void TPrintController::BatchJobDone(bool Success, const QString& Msg)
     FForm.DataPanel()->SetPrinting(false);
     if (run->State() == TBatchState::Done) {
         SetStatus(3, QStringLiteral("Fertig gedruckt."));
+        OfferContinueNumbering();
         return;
     }
     const std::vector<int> rest = run->RemainingRecords();

@@ -17,6 +17,7 @@
 #include "model/code_layout.h"
 #include "model/model_error.h"
 #include "model/mono_convert.h"
+#include "model/numbering.h"
 #include "printjob/job_render.h"
 #include "printjob/print_events.h"
 #include "printjob/print_target.h"
@@ -27,6 +28,7 @@
 #include <algorithm>
 #include <limits>
 #include <stdexcept>
+#include <utility>
 
 void TPrintController::PrintLabel()
 {
@@ -64,6 +66,7 @@ void TPrintController::PrintLabel()
     }
     const QString what = QStringLiteral("\"") + FForm.Doc().Name + QStringLiteral("\" (%1×)").arg(copies);
     SendToPrinter(RenderCopies(FForm.Doc(), copies, values.GapDots(), record), what);
+    FNumberedLabels = FPrinting ? copies : 0;
 }
 
 void TPrintController::SendToPrinter(const TNbMonoImage& Mono, const QString& What)
@@ -136,12 +139,25 @@ void TPrintController::PrinterPrintDone(TNimboBle*, bool Success, const std::str
     const QString msg = QString::fromUtf8(Msg);
     if (Success) {
         SetStatus(3, QStringLiteral("Fertig gedruckt."));
+        OfferContinueNumbering();
         return;
     }
+    FNumberedLabels = 0;
     SetStatus(3, PrintFailedText(msg));
     Dialogs().ShowError(&FForm, QStringLiteral("Druck fehlgeschlagen:\r\n") + msg + QStringLiteral("\r\n") +
                                   QStringLiteral("\r\n") +
                                   QStringLiteral("Ist der Drucker noch eingeschaltet und in Reichweite?"));
+}
+
+void TPrintController::OfferContinueNumbering()
+{
+    const int64_t printed = std::exchange(FNumberedLabels, 0);
+    const QString question = ContinueNumberingQuestion(FForm.Doc(), printed);
+    if (question.isEmpty() || !Dialogs().AskYesNo(&FForm, question))
+        return;
+    FForm.PushUndo();
+    ContinueNumbering(FForm.Doc(), printed);
+    FForm.DocChanged();
 }
 
 void TPrintController::TestPrint(QObject*)
@@ -151,5 +167,6 @@ void TPrintController::TestPrint(QObject*)
     doc.BgPreset = bpFrame;
     AddTextElement(doc, 8, 10, 368, 80, QStringLiteral("Testdruck OK"), 52, true, laCenter);
     AddTextElement(doc, 8, 96, 368, 50, QStringLiteral("{DATUM}  {ZEIT}"), 30, false, laCenter);
+    FNumberedLabels = 0;
     SendToPrinter(doc.RenderMono(1), QStringLiteral("Testdruck"));
 }

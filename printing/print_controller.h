@@ -98,6 +98,9 @@ private:
     bool FConnected = false;
     bool FConnecting = false;
     bool FPrinting = false;
+    // Labels of the running print, for "Weiterzählen" once it is done.
+    int64_t FNumberedLabels = 0;
+    void OfferContinueNumbering();
     bool FAutoConnectPending = false;
     TPrinterSetupForm* FPrinterDlg = nullptr;
     bool FNoPaperShown = false;

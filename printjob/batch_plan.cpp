@@ -49,10 +49,11 @@ TBatchItem TBatchPlan::Item(size_t Index) const
     if (!FPageRows.empty()) {
         // Every copy is the whole document, in page order.
         const size_t pages = FPageRows.size();
-        return TBatchItem{0, static_cast<int>(Index / pages) + 1, static_cast<int>(Index % pages) + 1};
+        return TBatchItem{0, static_cast<int>(Index / pages) + 1, static_cast<int>(Index % pages) + 1,
+                          static_cast<int64_t>(Index) + 1};
     }
     const size_t copies = static_cast<size_t>(FCopies);
-    return TBatchItem{FRecords[Index / copies], static_cast<int>(Index % copies) + 1, 0};
+    return TBatchItem{FRecords[Index / copies], static_cast<int>(Index % copies) + 1, 0, static_cast<int64_t>(Index) + 1};
 }
 
 int32_t TBatchPlan::ItemRows(size_t Index) const

@@ -13,6 +13,7 @@ struct TBatchItem {
     int Record = 0;  // 1-based record number; 0 for a label without data
     int Copy = 1;    // 1..Copies, for {NR}
     int Page = 0;    // 1-based page of a document; 0 for a label
+    int64_t Running = 1;  // 1-based place among the plan's labels, for {NR:…}
 };
 
 using TBatchJob = TJobSlice;

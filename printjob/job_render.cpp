@@ -54,7 +54,9 @@ TNbMonoImage RenderBatchJob(const TLabelDoc& Doc, const TDataTable* Table, const
         std::optional<TMergeRecord> record;
         if (Table && Item.Record > 0)
             record = Table->Record(Item.Record);
-        return Doc.RenderMono(Item.Copy, record ? &*record : nullptr);
+        // {NR} is the copy of the record; a running number counts every
+        // label of the print.
+        return Doc.RenderMono(TLabelNo(Item.Copy, Item.Running), record ? &*record : nullptr);
     });
 }
 
@@ -67,5 +69,6 @@ TNbMonoImage RenderCopies(const TLabelDoc& Doc, int Copies, int GapDots, const T
         throw std::overflow_error("Der Druck ist zu lang");
     // One job of every copy: no paper length limits it.
     const TBatchPlan plan({}, Copies, rows, std::max(GapDots, 0), std::numeric_limits<int64_t>::max());
-    return RenderJob(plan, 0, [&](const TBatchItem& Item) { return Doc.RenderMono(Item.Copy, Record); });
+    return RenderJob(plan, 0,
+                     [&](const TBatchItem& Item) { return Doc.RenderMono(TLabelNo(Item.Copy, Item.Running), Record); });
 }

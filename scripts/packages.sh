@@ -18,6 +18,12 @@ TEST_PACKAGES=(
   "${PACKAGE_PACKAGES[@]}" bash-completion
 )
 
+# The benchmarks (scripts/bench.sh): Pillow is the peer the photo benchmark
+# runs beside pellwerk-cli.
+BENCH_PACKAGES=(
+  python3-pil
+)
+
 ensure_packages() {
   local missing=()
   local p

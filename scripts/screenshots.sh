@@ -267,3 +267,46 @@ HOME="$HOME_SEARCH" XDG_DATA_HOME="$HOME_SEARCH/.local/share" XDG_CONFIG_HOME="$
   "$BUILD/app/pellwerk" "$OUT"
 rm -rf "$HOME_SEARCH"
 echo "$OUT/templates_panel.png $OUT/templates_panel_search.png"
+
+# --- Properties panel: how pictures print, fitted text, the background picture's print group ---
+# As the other panel photos, but the panel is scrolled to its end with the
+# wheel, where the new groups and boxes stand.
+props_scrolled_screenshot() {  # <home> <name> <click: 0|1>
+  local home="$1" name="$2" click="$3"
+  HOME="$home" XDG_DATA_HOME="$home/.local/share" XDG_CONFIG_HOME="$home/.config" \
+    xvfb-run -a -s "-screen 0 1600x1000x24" bash -c '
+      "$0" & pid=$!
+      sleep 4
+      eval "$(xdotool search --sync --onlyvisible --name "MIRVO Pellwerk" getwindowgeometry --shell | tail -n 6)"
+      if [ "$1" = 1 ]; then
+        xdotool mousemove $((X + 244 + (WIDTH - 554) / 2)) $((Y + 65 + (HEIGHT - 90) / 2)) click 1
+        sleep 1
+      fi
+      # The panel title area holds no control: the wheel scrolls the panel.
+      xdotool mousemove $((X + WIDTH - 300)) $((Y + 90))
+      for i in $(seq 12); do xdotool click 5; sleep 0.05; done
+      sleep 0.5
+      import -window root "$2/props_$3_screen.png"
+      convert "$2/props_$3_screen.png" -crop "310x$((HEIGHT - 65))+$((X + WIDTH - 310))+$((Y + 65))" +repage "$2/props_$3.png"
+      rm "$2/props_$3_screen.png"
+      kill "$pid"; wait "$pid" 2>/dev/null || true' \
+    "$BUILD/app/pellwerk" "$click" "$OUT" "$name"
+  echo "$OUT/props_$name.png"
+}
+TONE_PICTURE="$(convert -size 96x64 gradient:white-black png:- | base64 -w0)"
+for tone_case in \
+  "picture_tone|1|$(props_element 1 96 40 192 160 ",\"brightness\":20,\"contrast\":-35,\"ditherMethod\":1,\"image\":\"$TONE_PICTURE\"")" \
+  "text_fit|1|$(props_element 0 8 8 368 224 ",\"fitText\":true")"; do
+  IFS='|' read -r tone_name tone_click tone_elements <<<"$tone_case"
+  HOME_PROPS="$(fresh_home)"
+  props_label "$HOME_PROPS" "Panel $tone_name" "$tone_elements"
+  props_scrolled_screenshot "$HOME_PROPS" "$tone_name" "$tone_click"
+  rm -rf "$HOME_PROPS"
+done
+# The label group with a background picture: its print group right below.
+HOME_PROPS="$(fresh_home)"
+props_label "$HOME_PROPS" "Panel background" ""
+sed -i "s|\"bgPreset\":3,|\"bgPreset\":7,\"bgBrightness\":-15,\"bgContrast\":40,\"bgDitherMethod\":2,\"bgImage\":\"$TONE_PICTURE\",|" \
+  "$HOME_PROPS/.local/share/MIRVO Pellwerk/Vorlagen/Panel background.pellwerk"
+props_scrolled_screenshot "$HOME_PROPS" "background_tone" 0
+rm -rf "$HOME_PROPS"

@@ -4,6 +4,7 @@
 #include "ble/sim/sim_ble_manager.h"
 #include "ble/sim/testing/sim_main_queue.h"
 #include "ble/sim/sim_mx_printer.h"
+#include "ble/sim/testing/sim_faults.h"
 
 #include <benchmark/benchmark.h>
 
@@ -101,7 +102,7 @@ void BM_PausedJobIdles(benchmark::State& state)
     for (auto _ : state) {
         TSimFaults stall;
         stall.NeverResume = true;
-        rig.Printer->SetFaults(stall);
+        SetFaults(*rig.Printer, stall);
         rig.Link->PrintV5G(label, TNbV5GParams::Default());
         while (!(rig.Printer->Paused() && rig.Manager.IsIdle()))
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -110,7 +111,7 @@ void BM_PausedJobIdles(benchmark::State& state)
         const double cpu = ProcessCpuSeconds() - cpu0;
         state.SetIterationTime(cpu);
         pausedCpu += cpu;
-        rig.Printer->SetFaults(TSimFaults{});
+        SetFaults(*rig.Printer, TSimFaults{});
         rig.Printer->Resume();
         if (!rig.WaitDone(++jobs) || !rig.LastOk) {
             state.SkipWithError("job failed");

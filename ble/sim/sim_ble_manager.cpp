@@ -70,13 +70,14 @@ public:
     std::string Address() const override { return FModel->Address(); }
     bool DiscoverServices() override
     {
-        const TSimFaults faults = FModel->Faults();
-        if (faults.RefuseDiscovery)
+        const std::shared_ptr<const TSimConduct> conduct = FModel->Conduct();
+        if (conduct->RefusesDiscovery())
             return false;
+        const bool answers = !conduct->IgnoresDiscovery();
         FModel->Connect();
         FConnected.store(true);
-        FDiscovered.store(!faults.IgnoreDiscovery);
-        if (!faults.IgnoreDiscovery)
+        FDiscovered.store(answers);
+        if (answers)
             FManager.Post([this](TBleListener* l) { l->ServicesDiscovered(this); });
         return true;
     }

@@ -8,7 +8,6 @@
 namespace {
 const std::vector<uint8_t> kPause = {0x51, 0x78, 0xAE, 0x01, 0x01, 0x00, 0x10, 0x70, 0xFF};
 const std::vector<uint8_t> kResume = {0x51, 0x78, 0xAE, 0x01, 0x01, 0x00, 0x00, 0x00, 0xFF};
-constexpr size_t kOversized = 600;
 } // namespace
 
 TSimMxPrinter::TSimMxPrinter(std::string name, std::string address, bool withData)
@@ -70,15 +69,8 @@ void TSimMxPrinter::ReportState()
     Notify(NbFrame(false, 0xA3, {FState}));
     if (FTempC >= 0)
         Notify(NbFrame(false, 0xD3, {static_cast<uint8_t>(FTempC)}));
-    if (FaultsLocked().MalformedNotifications) {
-        // A frame cut short, and one far longer than any real notification.
-        Notify({0x51, 0x78, 0xD3, 0x00});
-        std::vector<uint8_t> big(kOversized, 0xAA);
-        big[0] = 0x51;
-        big[1] = 0x78;
-        big[2] = 0xA3;
-        Notify(big);
-    }
+    for (const std::vector<uint8_t>& extra : ConductLocked().AfterStateReport())
+        Notify(extra);
 }
 
 void TSimMxPrinter::OnPacket(const std::string&, const std::vector<uint8_t>& value)
@@ -103,7 +95,7 @@ bool TSimMxPrinter::OnPump()
     if (FBuffered == 0)
         return false;
     FBuffered -= std::min(FBuffered, FDrain);
-    if (FPaused && FBuffered <= FLow && !FaultsLocked().NeverResume) {
+    if (FPaused && FBuffered <= FLow && !ConductLocked().NeverResumes()) {
         FPaused = false;
         ++FResumes;
         Notify(kResume);

@@ -123,7 +123,7 @@ bool TSimMxwPrinter::OnPump()
     if (FBuffered == 0)
         return false;
     FBuffered -= std::min(FBuffered, FDrain);
-    if (FPaused && FBuffered <= FLow && !FaultsLocked().NeverResume) {
+    if (FPaused && FBuffered <= FLow && !ConductLocked().NeverResumes()) {
         FPaused = false;
         Notify(kResume);
     }

@@ -23,22 +23,25 @@ std::vector<TSimServiceSpec> SimPrinterLayout(bool withData)
 }
 
 TSimPrinterModel::TSimPrinterModel(std::string name, std::string address, std::vector<TSimServiceSpec> services)
-    : FName(std::move(name)), FAddress(std::move(address)), FServices(std::move(services))
+    : FName(std::move(name)), FAddress(std::move(address)), FServices(std::move(services)),
+      FConduct(std::make_shared<TSimConduct>())
 {
 }
 
 TSimPrinterModel::~TSimPrinterModel() = default;
 
-void TSimPrinterModel::SetFaults(const TSimFaults& faults)
+void TSimPrinterModel::SetConduct(std::shared_ptr<const TSimConduct> conduct)
 {
+    if (!conduct)
+        conduct = std::make_shared<TSimConduct>();
     std::lock_guard lock(FMutex);
-    FFaults = faults;
+    FConduct = std::move(conduct);
 }
 
-TSimFaults TSimPrinterModel::Faults() const
+std::shared_ptr<const TSimConduct> TSimPrinterModel::Conduct() const
 {
     std::lock_guard lock(FMutex);
-    return FFaults;
+    return FConduct;
 }
 
 void TSimPrinterModel::SetNotifySink(TNotifySink sink)
@@ -91,7 +94,7 @@ bool TSimPrinterModel::SetNotify(const std::string& charUuid, bool enable)
 {
     {
         std::lock_guard lock(FMutex);
-        if (!FConnected || FFaults.RefuseNotify || !HasChar(charUuid))
+        if (!FConnected || FConduct->RefusesNotify() || !HasChar(charUuid))
             return false;
         auto it = std::find_if(FSubscribed.begin(), FSubscribed.end(),
                                [&](const std::string& u) { return SameUuid(u, charUuid); });
@@ -118,7 +121,7 @@ bool TSimPrinterModel::Write(const std::string& charUuid, const std::vector<uint
     bool dropped = false;
     {
         std::lock_guard lock(FMutex);
-        if (!FConnected || FFaults.RefuseWrites || !HasChar(charUuid))
+        if (!FConnected || FConduct->RefusesWrites() || !HasChar(charUuid))
             return false;
         FBytes += static_cast<int64_t>(value.size());
         ++FPackets;
@@ -129,7 +132,7 @@ bool TSimPrinterModel::Write(const std::string& charUuid, const std::vector<uint
         it->Bytes += static_cast<int64_t>(value.size());
         it->Sizes.push_back(value.size());
         OnPacket(charUuid, value);
-        if (FFaults.DropAfterBytes >= 0 && FBytes >= FFaults.DropAfterBytes) {
+        if (FConduct->DropsAfter(FBytes)) {
             // The radio link is gone: whatever the printer still wanted to say is lost.
             FConnected = false;
             FSubscribed.clear();

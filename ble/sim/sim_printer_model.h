@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -38,16 +39,29 @@ struct TSimServiceSpec {
     std::vector<TSimCharSpec> Characteristics;
 };
 
-// Ways a device can misbehave; all off by default.
-struct TSimFaults {
-    bool IgnoreDiscovery = false;   // accepts the request but never reports the services
-    bool RefuseDiscovery = false;   // refuses the discovery request
-    bool RefuseWrites = false;      // every write is refused
-    bool RefuseNotify = false;      // refuses to enable notifications
-    bool NeverResume = false;       // pauses when the buffer fills and never resumes by itself
-    int64_t DropAfterBytes = -1;    // drops the connection once this many bytes were written (-1: never)
-    bool MalformedNotifications = false; // answers every state request also with junk: a cut-off
-                                         // frame and an oversized (600-byte) notification
+// How the device conducts itself at the points where a real one can let the
+// central down. The model and its host ask at each of them; this base answers
+// as a sound printer does, which is all the virtual printer ever is. Tests put
+// a misbehaving one in its place (ble/sim/testing). Held immutable and shared,
+// so a host may keep asking one while the test swaps it for another.
+class TSimConduct {
+public:
+    virtual ~TSimConduct() = default;
+    // The host's service discovery: refused outright, or accepted and never answered.
+    virtual bool RefusesDiscovery() const { return false; }
+    virtual bool IgnoresDiscovery() const { return false; }
+    virtual bool RefusesWrites() const { return false; }
+    virtual bool RefusesNotify() const { return false; }
+    // Stays paused once its buffer filled.
+    virtual bool NeverResumes() const { return false; }
+    // Drops the connection now that this many bytes were written to it in all.
+    virtual bool DropsAfter(int64_t bytesWritten) const
+    {
+        (void)bytesWritten;
+        return false;
+    }
+    // Notifications it sends after its answer to a state request.
+    virtual std::vector<std::vector<uint8_t>> AfterStateReport() const { return {}; }
 };
 
 class TSimPrinterModel {
@@ -64,8 +78,9 @@ public:
     const std::string& Address() const { return FAddress; }
     const std::vector<TSimServiceSpec>& Services() const { return FServices; }
 
-    void SetFaults(const TSimFaults& faults);
-    TSimFaults Faults() const;
+    // Never null; a sound printer's conduct until set otherwise.
+    void SetConduct(std::shared_ptr<const TSimConduct> conduct);
+    std::shared_ptr<const TSimConduct> Conduct() const;
 
     void SetNotifySink(TNotifySink sink);
     void SetDropSink(TDropSink sink);
@@ -105,7 +120,7 @@ protected:
     // Queues a notification on the notify characteristic AE02 (lock held).
     void Notify(const std::vector<uint8_t>& value);
     void NotifyOn(const std::string& charUuid, const std::vector<uint8_t>& value);
-    const TSimFaults& FaultsLocked() const { return FFaults; }
+    const TSimConduct& ConductLocked() const { return *FConduct; }
     // Sends what Notify queued (call without the lock). Write, Pump and the
     // other public members do this themselves.
     void Flush(bool dropped = false);
@@ -122,7 +137,7 @@ private:
     const std::string FName;
     const std::string FAddress;
     const std::vector<TSimServiceSpec> FServices;
-    TSimFaults FFaults;
+    std::shared_ptr<const TSimConduct> FConduct;
     TNotifySink FNotifySink;
     TDropSink FDropSink;
     bool FConnected = false;

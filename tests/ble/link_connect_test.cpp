@@ -2,6 +2,7 @@
 #include "link_fixture.h"
 
 #include "ble/ble_central.h"
+#include "ble/sim/testing/sim_faults.h"
 
 #include <gtest/gtest.h>
 
@@ -201,7 +202,7 @@ TEST(LinkConnect, UnansweredOrRefusedDiscovery)
     for (const Case& c : cases) {
         TLinkHarness h;
         auto printer = std::make_shared<TSimMxPrinter>();
-        printer->SetFaults(c.Faults);
+        SetFaults(*printer, c.Faults);
         const uint64_t start = h.Clock.TickMs();
         const TDoneRecord r = h.ConnectAndWait(h.Manager.AddPrinter(printer));
         EXPECT_FALSE(r.Success) << c.Label;
@@ -221,7 +222,7 @@ TEST(LinkConnect, RefusedNotificationsOnlyWarn)
     auto printer = std::make_shared<TSimMxPrinter>();
     TSimFaults f;
     f.RefuseNotify = true;
-    printer->SetFaults(f);
+    SetFaults(*printer, f);
     EXPECT_TRUE(h.ConnectAndWait(h.Manager.AddPrinter(printer)).Success);
     EXPECT_TRUE(h.HasLog("Warnung: Notifications auf AE02 konnten nicht aktiviert werden"));
 }

@@ -2,6 +2,7 @@
 // moment Disconnect or CancelSending opens it: the pause must not close the
 // gate again, or the job hangs until the flow-control timeout.
 
+#include "ble/sim/testing/sim_faults.h"
 #include "link_fixture.h"
 
 #include <gtest/gtest.h>
@@ -87,7 +88,7 @@ TEST(LinkGate, APauseHandledWhileTheGateIsOpenedDoesNotCloseItAgain)
         printer->SetBuffer(500, 100, 100);
         TSimFaults f;
         f.NeverResume = true;
-        printer->SetFaults(f);
+        SetFaults(*printer, f);
         TBleDevice* device = sim.AddPrinter(printer);
 
         std::vector<TDoneRecord> connects, dones;

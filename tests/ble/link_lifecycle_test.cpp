@@ -1,4 +1,5 @@
 // Jobs whose printer goes away: dropped, disconnected, replaced, or the link destroyed.
+#include "ble/sim/testing/sim_faults.h"
 #include "link_fixture.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,7 @@ std::shared_ptr<TSimMxPrinter> StallingPrinter()
     printer->SetBuffer(500, 100, 100);
     TSimFaults f;
     f.NeverResume = true;
-    printer->SetFaults(f);
+    SetFaults(*printer, f);
     return printer;
 }
 
@@ -46,7 +47,7 @@ TEST(LinkLifecycle, PrinterDroppingTheConnectionEndsTheJob)
         ASSERT_TRUE(h.ConnectAndWait(h.Manager.AddPrinter(printer)).Success);
         TSimFaults f;
         f.DropAfterBytes = c.DropAfter;
-        printer->SetFaults(f);
+        SetFaults(*printer, f);
         h.Link->SetPacketSize(100);
         const TNbMonoImage raster = PatternRaster(384, 200);
         if (c.V5X)
@@ -85,7 +86,7 @@ TEST(LinkLifecycle, DisconnectDuringConnectEndsIt)
     auto printer = std::make_shared<TSimMxPrinter>();
     TSimFaults f;
     f.IgnoreDiscovery = true;
-    printer->SetFaults(f);
+    SetFaults(*printer, f);
     h.Clock.SetAutoAdvance(false);
     h.Link->Connect(h.Manager.AddPrinter(printer));
     ASSERT_TRUE(h.Main.RunUntil([&] { return !h.Logs.empty(); }));
@@ -142,7 +143,7 @@ void DestroyDuring(TStage Stage, bool RealTime)
     if (Stage == TStage::Discovery) {
         TSimFaults f;
         f.IgnoreDiscovery = true;
-        printer->SetFaults(f);
+        SetFaults(*printer, f);
         link->Connect(device);
         ASSERT_TRUE(main.RunUntil([&] { return !logs.empty(); }));
     } else {

@@ -2,6 +2,7 @@
 #include "link_fixture.h"
 
 #include "ble/ble_central.h"
+#include "ble/sim/testing/sim_faults.h"
 #include "lineprinter/line_printer.h"
 
 #include <gtest/gtest.h>
@@ -117,7 +118,7 @@ TEST(LinkSend, PauseWithoutResumeTimesOut)
     printer->SetBuffer(500, 100, 100);
     TSimFaults f;
     f.NeverResume = true;
-    printer->SetFaults(f);
+    SetFaults(*printer, f);
     TConnected t(printer);
     t.H.Link->SetIntervalMs(0);
     t.H.Link->SetPacketSize(100);
@@ -136,7 +137,7 @@ TEST(LinkSend, PausedSendResumesAndFinishes)
     printer->SetBuffer(500, 100, 100);
     TSimFaults f;
     f.NeverResume = true;
-    printer->SetFaults(f);
+    SetFaults(*printer, f);
     TConnected t(printer);
     t.H.Clock.SetAutoAdvance(false);
     t.H.Link->SetIntervalMs(0);
@@ -148,7 +149,7 @@ TEST(LinkSend, PausedSendResumesAndFinishes)
     EXPECT_EQ(printer->BytesWritten(kSimUuidAe01), 500) << "wrote while paused";
     t.H.Main.RunPending();
     EXPECT_TRUE(t.H.PrintDones.empty());
-    printer->SetFaults(TSimFaults{}); // from now on it resumes by itself
+    SetFaults(*printer, TSimFaults{}); // from now on it resumes by itself
     printer->Resume();
     const TDoneRecord r = t.H.WaitPrintDone();
     EXPECT_TRUE(r.Success) << r.Msg;
@@ -161,7 +162,7 @@ TEST(LinkSend, CancelWakesAPausedSend)
     printer->SetBuffer(500, 100, 100);
     TSimFaults f;
     f.NeverResume = true;
-    printer->SetFaults(f);
+    SetFaults(*printer, f);
     TConnected t(printer);
     t.H.Clock.SetAutoAdvance(false);
     t.H.Link->SetIntervalMs(0);
@@ -174,7 +175,7 @@ TEST(LinkSend, CancelWakesAPausedSend)
     EXPECT_LT(printer->BytesWritten(kSimUuidAe01), 5000);
 
     // The next job starts with the gate open and the cancel forgotten.
-    printer->SetFaults(TSimFaults{});
+    SetFaults(*printer, TSimFaults{});
     t.H.Clock.SetAutoAdvance(true);
     t.H.Link->PrintV5GRaw(std::vector<uint8_t>(100, 0x00));
     EXPECT_TRUE(t.H.WaitPrintDone().Success);
@@ -185,7 +186,7 @@ TEST(LinkSend, RefusedWriteEndsTheJob)
     TConnected t;
     TSimFaults f;
     f.RefuseWrites = true;
-    t.Printer->SetFaults(f);
+    SetFaults(*t.Printer, f);
     t.H.Link->PrintV5GRaw(std::vector<uint8_t>(100, 0x00));
     const TDoneRecord r = t.H.WaitPrintDone();
     EXPECT_FALSE(r.Success);
@@ -204,7 +205,7 @@ TEST(LinkSend, SecondOperationWhileBusyIsRefused)
     printer->SetBuffer(500, 100, 100);
     TSimFaults f;
     f.NeverResume = true;
-    printer->SetFaults(f);
+    SetFaults(*printer, f);
     TConnected t(printer);
     TBleDevice* device = t.H.Link->Device();
     TBleDevice* other = t.H.Manager.AddPrinter(std::make_shared<TSimMxPrinter>("MX06", "C0:FF:EE:00:00:06"));
@@ -231,7 +232,7 @@ TEST(LinkSend, SecondOperationWhileBusyIsRefused)
     }
     // The refused connect left the running job its printer.
     EXPECT_EQ(t.H.Link->Device(), device);
-    printer->SetFaults(TSimFaults{});
+    SetFaults(*printer, TSimFaults{});
     printer->Resume();
     const TDoneRecord r = t.H.WaitPrintDone();
     EXPECT_TRUE(r.Success) << r.Msg;
@@ -273,7 +274,7 @@ TEST(LinkNotify, OddNotificationsPassUnchangedAndChangeNothing)
     printer->SetHeadTemperature(40);
     TSimFaults f;
     f.MalformedNotifications = true;
-    printer->SetFaults(f);
+    SetFaults(*printer, f);
     TConnected t(printer);
     t.H.Link->SendCommand(NbV5GGetState());
     t.H.Settle();

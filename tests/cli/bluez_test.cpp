@@ -6,6 +6,7 @@
 
 #include "ble/sim/sim_mx_printer.h"
 #include "ble/sim/sim_mxw_printer.h"
+#include "ble/sim/testing/sim_faults.h"
 #include "fake_bluez.h"
 #include "private_bus.h"
 
@@ -71,7 +72,7 @@ TEST_F(CliBluez, FailingPrinterExitsOneWithTheLinksMessage)
     auto printer = std::make_shared<TSimMxPrinter>("MX10", "C0:FF:EE:00:00:10");
     TSimFaults faults;
     faults.RefuseWrites = true;
-    printer->SetFaults(faults);
+    SetFaults(*printer, faults);
     Fake.AddKnownPrinter(printer, -55);
 
     const TCliResult r = Run({"text", "Hallo", "--printer", "C0:FF:EE:00:00:10", "--pause-ms", "0"});

@@ -2,6 +2,7 @@
 // numbered per copy, and refused with the reason when the data is invalid.
 
 #include "cli_fixture.h"
+#include "code_decoder.h"
 
 #include "model/label_doc.h"
 
@@ -45,6 +46,57 @@ TEST_F(CliCodes, InvalidCodeIsRefusedWithItsReasonAndNothingWritten)
     EXPECT_NE(R.ExitCode, 0);
     EXPECT_TRUE(R.Err.contains(QStringLiteral("Code ungültig: EAN-13 erlaubt nur Ziffern"))) << R.Err.toStdString();
     EXPECT_FALSE(QFile::exists(HomePath("ean.png")));
+}
+
+// The label rasters of a stack of Count labels of Rows rows each, without gaps.
+std::vector<TNbMonoImage> SplitLabels(const TNbMonoImage& All, int Count, int Rows)
+{
+    std::vector<TNbMonoImage> Labels;
+    for (int I = 0; I < Count; ++I) {
+        TNbMonoImage M;
+        M.Init(All.Width, Rows, 0);
+        const auto From = All.Dots.begin() + static_cast<ptrdiff_t>(I) * Rows * All.Width;
+        std::copy(From, From + static_cast<ptrdiff_t>(Rows) * All.Width, M.Dots.begin());
+        Labels.push_back(std::move(M));
+    }
+    return Labels;
+}
+
+QStringList Decoded(const TNbMonoImage& All, int Count, int Rows)
+{
+    QStringList Texts;
+    for (const TNbMonoImage& M : SplitLabels(All, Count, Rows))
+        for (const TDecodedCode& C : DecodeCodes(M))
+            Texts << C.Text;
+    return Texts;
+}
+
+TEST_F(CliCodes, RunningNumbersAndDatesInCodesScanAsComputed)
+{
+    const QString Asset = WriteLabel(QStringLiteral("inventar"), ctCode128, QStringLiteral("A{NR:0098}"));
+    TCliResult R = Run({"render", Asset, "--copies", "3", "--gap-mm", "0", "-o", "inventar.png"});
+    ASSERT_EQ(R.ExitCode, 0) << R.Err.toStdString();
+    EXPECT_EQ(Decoded(ReadMonoPng(HomePath("inventar.png")), 3, 240), (QStringList{"A0098", "A0099", "A0100"}));
+
+    const QString Best =
+        WriteLabel(QStringLiteral("mhd"), ctQr, QStringLiteral("MHD {DATUM+6M:MM/JJJJ} KW{KW} {DATUM+30:TT.MM.}"));
+    R = Run({"render", Best, "--now", "2026-08-31 10:00", "-o", "mhd.png"});
+    ASSERT_EQ(R.ExitCode, 0) << R.Err.toStdString();
+    EXPECT_EQ(Decoded(ReadMonoPng(HomePath("mhd.png")), 1, 240), (QStringList{"MHD 02/2027 KW36 30.09."}));
+}
+
+TEST_F(CliCodes, WithADataTableTheRunningNumberCountsEveryPrintedLabel)
+{
+    const QString File = WriteLabel(QStringLiteral("los"), ctCode128, QStringLiteral("{Los}-{NR:01}-{NR}"));
+    QFile Csv(HomePath("lose.csv"));
+    ASSERT_TRUE(Csv.open(QIODevice::WriteOnly));
+    Csv.write("Los;NR:01\r\nX;nie\r\nY;nie\r\n");
+    Csv.close();
+    const TCliResult R = Run({"render", File, "--data", "lose.csv", "--copies", "2", "--gap-mm", "0", "-o", "lose.png"});
+    ASSERT_EQ(R.ExitCode, 0) << R.Err.toStdString();
+    // {NR} is the copy of the record, {NR:01} the place in the print; a
+    // column named like the placeholder does not replace it.
+    EXPECT_EQ(Decoded(ReadMonoPng(HomePath("lose.png")), 4, 240), (QStringList{"X-01-1", "X-02-2", "Y-03-1", "Y-04-2"}));
 }
 
 }  // namespace

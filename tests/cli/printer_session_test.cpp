@@ -7,6 +7,7 @@
 #include "ble/sim/sim_ble_manager.h"
 #include "ble/sim/sim_mx_printer.h"
 #include "ble/sim/sim_mxw_printer.h"
+#include "ble/sim/testing/sim_faults.h"
 #include "cli/cli_output.h"
 #include "printjob/printer_session.h"
 #include "protocol/notifications.h"
@@ -151,7 +152,7 @@ TEST_F(CliPrinterSession, FailuresCarryTheLinksMessageAndLog)
     auto refusing = std::make_shared<TSimMxPrinter>("MX10", "C0:FF:EE:00:00:20");
     TSimFaults faults;
     faults.RefuseWrites = true;
-    refusing->SetFaults(faults);
+    SetFaults(*refusing, faults);
     Manager.AddPrinter(refusing);
     EXPECT_EQ(PrintV5G(*refusing), "Druck fehlgeschlagen: WriteCharacteristic fehlgeschlagen");
     EXPECT_NE(Err.str().find("Protokoll der Verbindung:\n  Dienstsuche, Versuch 1 …"), std::string::npos)

@@ -9,6 +9,7 @@
 #include "editor/props_spin_edit.h"
 #include "editor/status_bar.h"
 #include "model/label_doc.h"
+#include "model/picture_io.h"
 #include "model/picture_source.h"
 #include "model/model_error.h"
 #include "settings/app_settings.h"
@@ -305,6 +306,14 @@ TEST_F(PropsTest, EachElementControlWritesItsField)
         {"aspect", ekImage,
          [](PropsTest& t) { t.Tick("ChkKeepAspect"); },
          [](const TLabelElement& e) { return !e.KeepAspect; }},
+        {"fit text", ekText, [](PropsTest& t) { t.Tick("ChkFitText"); },
+         [](const TLabelElement& e) { return e.FitText; }},
+        {"brightness", ekImage, [](PropsTest& t) { t.Ctl<QSlider>("TbImgBrightness")->setValue(35); },
+         [](const TLabelElement& e) { return e.Tone == TPictureTone{35, 0, dmDiffusion}; }},
+        {"contrast", ekImage, [](PropsTest& t) { t.Ctl<QSlider>("TbImgContrast")->setValue(-60); },
+         [](const TLabelElement& e) { return e.Tone == TPictureTone{0, -60, dmDiffusion}; }},
+        {"raster", ekImage, [](PropsTest& t) { t.Ctl<QComboBox>("CbImgDitherMethod")->setCurrentIndex(1); },
+         [](const TLabelElement& e) { return e.Tone.Method == dmAtkinson; }},
         {"line width", ekEllipse, [](PropsTest& t) { t.Type("SeLineWidth", QStringLiteral("7")); },
          [](const TLabelElement& e) { return e.LineWidth == 7; }},
         // No stroke of width 0: a saved and reopened label would read it as 1.
@@ -323,6 +332,39 @@ TEST_F(PropsTest, EachElementControlWritesItsField)
         EXPECT_TRUE(F.Form->windowTitle().startsWith(Doc().Name + QStringLiteral(" *")));
         EXPECT_EQ(QRect(e->X, e->Y, e->W, e->H), QRect(10, 20, 30, 40));
     }
+}
+
+TEST_F(PropsTest, PicturesShowTheirToneAndTheBackgroundsGroupComesWithItsPicture)
+{
+    Open();
+    TLabelElement* e = AddSelected(ekImage, 10, 20, 30, 40);
+    e->Tone = TPictureTone{-40, 25, dmOrdered};
+    F.Form->SelectElement(nullptr);
+    F.Form->SelectElement(e);
+    EXPECT_TRUE(Ctl<QWidget>("GbImgTone")->isVisible());
+    EXPECT_EQ(Ctl<QWidget>("GbImgTone")->y(), Ctl<QWidget>("GbImage")->y() + Ctl<QWidget>("GbImage")->height() + 8);
+    EXPECT_EQ(Ctl<QSlider>("TbImgBrightness")->value(), -40);
+    EXPECT_EQ(Ctl<QSlider>("TbImgContrast")->value(), 25);
+    EXPECT_EQ(Ctl<QComboBox>("CbImgDitherMethod")->currentIndex(), 2);
+    EXPECT_FALSE(Doc().Modified) << "showing writes nothing back";
+    // The kind of rastering matters only while the picture is rastered.
+    Tick("ChkImgDither");
+    EXPECT_FALSE(Ctl<QComboBox>("CbImgDitherMethod")->isEnabled());
+
+    F.Form->SelectElement(nullptr);
+    EXPECT_FALSE(Ctl<QWidget>("GbBgTone")->isVisible());
+    QImage bg(40, 30, QImage::Format_RGB32);
+    bg.fill(Qt::gray);
+    Doc().SetBgPng(BitmapToPng(bg));
+    Ctl<QComboBox>("CbBg")->setCurrentIndex(7);  // "Eigenes Bild"
+    ASSERT_EQ(Doc().BgPreset, bpImage);
+    EXPECT_TRUE(Ctl<QWidget>("GbBgTone")->isVisible());
+    EXPECT_EQ(Ctl<QWidget>("GbBgTone")->y(), 8 + 330 + 8);
+    Ctl<QSlider>("TbBgContrast")->setValue(70);
+    Ctl<QComboBox>("CbBgDitherMethod")->setCurrentIndex(1);
+    EXPECT_EQ(Doc().BgTone, (TPictureTone{0, 70, dmAtkinson}));
+    Ctl<QComboBox>("CbBg")->setCurrentIndex(1);
+    EXPECT_FALSE(Ctl<QWidget>("GbBgTone")->isVisible());
 }
 
 TEST_F(PropsTest, TextFieldWritesLinesWithCrLfAndKeepsTheCaret)

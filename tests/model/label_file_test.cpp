@@ -99,6 +99,43 @@ TEST(LabelText, Base64MatchesTheStandardForEveryTailLength)
     EXPECT_EQ(Base64ToBytes(QStringView(u"////++8=")), QByteArray("\xFF\xFF\xFF\xFB\xEF", 5));
 }
 
+TEST(LabelText, NewMembersAreWrittenOnlyWhenSetAndReadBack)
+{
+    TLabelDoc Doc;
+    Doc.BgTone = TPictureTone{-20, 35, dmOrdered};
+    Doc.NumberOffset = 41;
+    TLabelElement* T = Doc.Elements.Add(std::make_unique<TLabelElement>(ekText));
+    T->FitText = true;
+    TLabelElement* P = Doc.Elements.Add(std::make_unique<TLabelElement>(ekImage));
+    P->Tone = TPictureTone{15, -100, dmAtkinson};
+    TLabelElement* Plain = Doc.Elements.Add(std::make_unique<TLabelElement>(ekImage));
+    Plain->Tone = TPictureTone{0, 0, dmDiffusion};
+
+    const QByteArray Text = Doc.ToJSONUtf8();
+    EXPECT_TRUE(Text.contains(R"("bgLighten":0,"bgBrightness":-20,"bgContrast":35,"bgDitherMethod":2,"elements")"));
+    EXPECT_TRUE(Text.endsWith(R"(],"numberOffset":41})"));
+    EXPECT_TRUE(Text.contains(R"("keepAspect":true,"fitText":true},)"));
+    EXPECT_TRUE(Text.contains(R"("keepAspect":true,"brightness":15,"contrast":-100,"ditherMethod":1},)"));
+    EXPECT_TRUE(Text.endsWith(R"("keepAspect":true}],"numberOffset":41})"));  // nothing for the plain picture
+
+    TLabelDoc Back;
+    Back.FromJSONString(QString::fromLatin1(Text));
+    EXPECT_EQ(Back.BgTone, Doc.BgTone);
+    EXPECT_EQ(Back.NumberOffset, 41);
+    EXPECT_TRUE(Back.Elements[0]->FitText);
+    EXPECT_EQ(Back.Elements[1]->Tone, P->Tone);
+    EXPECT_EQ(Back.Elements[2]->Tone, TPictureTone{});
+    EXPECT_EQ(Back.ToJSONUtf8(), Text);
+    EXPECT_EQ(Back.Elements[1]->Clone()->Tone, P->Tone);
+
+    // Values beyond their ranges are brought into them.
+    Back.FromJSONString(QStringLiteral(R"({"bgBrightness":300,"bgContrast":-101,"bgDitherMethod":7,"numberOffset":-4,)"
+                                       R"("elements":[{"kind":1,"brightness":-1000,"ditherMethod":-1,"fitText":1}]})"));
+    EXPECT_EQ(Back.BgTone, (TPictureTone{100, -100, dmOrdered}));
+    EXPECT_EQ(Back.NumberOffset, 0);
+    EXPECT_EQ(Back.Elements[0]->Tone, (TPictureTone{-100, 0, dmDiffusion}));
+}
+
 using LabelFiles = TModelFileTest;
 
 TEST_F(LabelFiles, SaveAndLoadReproduceEveryFieldByteForByte)

@@ -2,6 +2,7 @@
 // label, in jobs one after another, through a simulated MXW01.
 #include "print_fixture.h"
 
+#include "ble/sim/testing/sim_faults.h"
 #include "editor/data_panel.h"
 #include "merge/data_table.h"
 #include "model/builtin_templates.h"
@@ -152,7 +153,7 @@ TEST(EditorBatch, AFailureInTheSecondJobNamesTheRecordAndOffersToGoOn)
     TMergeWindow w(kThree);
     TSimFaults f;
     f.DropAfterBytes = 15000;  // within the second job (one job is 11550 bytes)
-    w.Printer->SetFaults(f);
+    SetFaults(*w.Printer, f);
     w.F.Dialogs.YesNo.push_back(false);
     QTest::mouseClick(w.Panel().PrintButton(), Qt::LeftButton);
     ASSERT_TRUE(w.F.WaitJobDone());

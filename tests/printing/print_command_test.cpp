@@ -3,6 +3,7 @@
 #include "print_fixture.h"
 
 #include "ble/nimbo_ble.h"
+#include "ble/sim/testing/sim_faults.h"
 #include "controls/modern_button.h"
 #include "model/builtin_templates.h"
 #include "model/label_doc.h"
@@ -208,7 +209,7 @@ TEST(PrintCommand, FailedJobEnablesTheButtonBeforeTheBox)
         SCOPED_TRACE(c.Label);
         TConnected<TSimMxPrinter> t("MX10", kMxAddr);
         t.Printer->SetBuffer(500, 100, 100);
-        t.Printer->SetFaults(c.Faults);
+        SetFaults(*t.Printer, c.Faults);
         bool enabledAtBox = false;
         bool printingAtBox = true;
         t.F.Dialogs.OnBox = [&](const QString&) {
@@ -234,7 +235,7 @@ TEST(PrintCommand, RunningJobIgnoresPrintsAndOutlivesADisconnect)
     t.F.Clock.SetAutoAdvance(false);
     TSimFaults faults;
     faults.NeverResume = true;
-    t.Printer->SetFaults(faults);
+    SetFaults(*t.Printer, faults);
     t.Printer->SetBuffer(500, 100, 100);
     t.F.Form->PrintLabel();
     ASSERT_TRUE(t.F.WaitFor([&] { return t.Printer->Paused(); }));
@@ -361,6 +362,40 @@ TEST(PrintCommand, CodesPrintAsDrawnAndAnInvalidOneSendsNothing)
     QTest::qWait(50);
     EXPECT_EQ(t.Printer->Prints().size(), 1u);
     EXPECT_TRUE(t.F.Dialogs.Shown.isEmpty()) << t.F.Dialogs.Shown.join('\n').toStdString();
+}
+
+TEST(PrintCommand, AfterAPrintTheRunningNumberCanGoOnInTheNextOne)
+{
+    TConnected<TSimMxPrinter> t("MX10", kMxAddr, [](TAppSettings& s) { s.GapMm = 2; });
+    TLabelDoc& doc = t.F.Form->Doc();
+    AddTextElement(doc, 8, 8, 368, 100, QStringLiteral("Inventar {NR:0001}"), 40, true, laCenter);
+    t.F.Form->RefreshAll();
+    t.F.Form->CopiesBox()->setValue(3);
+    doc.Modified = false;
+    t.F.Dialogs.YesNo = {true};
+    t.F.Form->PrintLabel();
+    ASSERT_TRUE(t.F.WaitJobDone());
+    ASSERT_EQ(t.F.Dialogs.Shown.size(), 1);
+    EXPECT_TRUE(t.F.Dialogs.Shown[0].endsWith(
+        QStringLiteral("Die Nummerierung endete bei 0003.\r\nBeim nächsten Druck mit 0004 weiterzählen?")))
+        << t.F.Dialogs.Shown[0].toStdString();
+    EXPECT_EQ(doc.NumberOffset, 3);
+    EXPECT_TRUE(doc.Modified);
+
+    // The next print starts at 0004; declined, the count stays where it is.
+    const TNbMonoImage first = doc.RenderMono(1);
+    t.F.Dialogs.YesNo = {false};
+    t.F.Form->CopiesBox()->setValue(2);
+    t.F.Form->PrintLabel();
+    ASSERT_TRUE(t.F.WaitJobDone());
+    ASSERT_EQ(t.Printer->Prints().size(), 2u);
+    ExpectSameRaster(t.Printer->Prints()[1].Raster, t.Expected(2, 16));
+    doc.NumberOffset = 0;
+    EXPECT_FALSE(doc.RenderMono(1).Dots == first.Dots) << "0004 and 0001 print differently";
+    doc.NumberOffset = 3;
+    ASSERT_EQ(t.F.Dialogs.Shown.size(), 2);
+    EXPECT_TRUE(t.F.Dialogs.Shown[1].contains(QStringLiteral("endete bei 0005")));
+    EXPECT_EQ(doc.NumberOffset, 3);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "print_fixture.h"
 
 #include "ble/nimbo_ble.h"
+#include "ble/sim/testing/sim_faults.h"
 #include "editor/status_bar.h"
 #include "printing/printer_setup_form.h"
 #include "settings/app_settings.h"
@@ -175,7 +176,7 @@ TEST(PrinterConnection, ConnectingFailureAndRefusal)
     auto broken = f.AddPrinter<TSimMxPrinter>("MX10", kAddr);
     TSimFaults faults;
     faults.RefuseDiscovery = true;
-    broken->SetFaults(faults);
+    SetFaults(*broken, faults);
     TPrintFixture::PrepareSettings([](TAppSettings&) {});
     f.Create();
 
@@ -204,7 +205,7 @@ TEST(PrinterConnection, ConnectingFailureAndRefusal)
     auto silent = f.AddPrinter<TSimMxPrinter>("MX10", "C0:FF:EE:00:00:20");
     TSimFaults ignore;
     ignore.IgnoreDiscovery = true;
-    silent->SetFaults(ignore);
+    SetFaults(*silent, ignore);
     auto good = f.AddPrinter<TSimMxPrinter>("MX10", "C0:FF:EE:00:00:30");
     f.Clock.SetAutoAdvance(false);
     f.Print().Printer()->Connect(f.Ble.DeviceOf(silent.get()));

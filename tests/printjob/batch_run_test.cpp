@@ -10,6 +10,7 @@
 #include "model/mono_convert.h"
 #include "protocol/v5g_job.h"
 #include "protocol/v5x_job.h"
+#include "ble/sim/testing/sim_faults.h"
 
 #include <functional>
 
@@ -163,7 +164,7 @@ TEST(BatchPrint, AFailureInTheSecondJobNamesTheRecordToGoOnFrom)
         if (Job == 1) {
             TSimFaults f;
             f.RefuseWrites = true;
-            b.Printer->SetFaults(f);
+            SetFaults(*b.Printer, f);
         }
     };
     b.Print(b.Plan());

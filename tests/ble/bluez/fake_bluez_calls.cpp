@@ -117,8 +117,8 @@ void TFakeBluezObject::HandleDevice(const QDBusMessage& msg)
 
 void TFakeBluezObject::Connect(TDevice& d, const QDBusMessage& msg)
 {
-    const TSimFaults faults = d.Model->Faults();
-    if (faults.RefuseDiscovery) {
+    const std::shared_ptr<const TSimConduct> conduct = d.Model->Conduct();
+    if (conduct->RefusesDiscovery()) {
         Fail(msg, kErrFailed, QStringLiteral("Software caused connection abort"));
         return;
     }
@@ -140,7 +140,7 @@ void TFakeBluezObject::Connect(TDevice& d, const QDBusMessage& msg)
         d.Model->Connect();
         d.Connected = true;
         PropertiesChanged(d.Path, bluez::Device, {{QStringLiteral("Connected"), true}});
-        if (!faults.IgnoreDiscovery) {
+        if (!conduct->IgnoresDiscovery()) {
             for (const TService& s : d.Gatt) {
                 InterfacesAdded(s.Path, {{bluez::GattService, ServiceProps(d, s)}});
                 for (const TChar& c : s.Chars)

@@ -3,6 +3,7 @@
 
 #include "ble/sim/sim_mx_printer.h"
 #include "ble/sim/sim_mxw_printer.h"
+#include "ble/sim/testing/sim_faults.h"
 #include "bluez_fixture.h"
 
 #include <future>
@@ -103,7 +104,7 @@ TEST_F(BluezGatt, RefusedWriteAndRefusedSubscriptionAnswerFalse)
     TSimFaults faults;
     faults.RefuseWrites = true;
     faults.RefuseNotify = true;
-    printer->SetFaults(faults);
+    SetFaults(*printer, faults);
     TBleDevice* device = ConnectTo(Fake->AddPrinter(printer));
     ASSERT_NE(device, nullptr);
     EXPECT_FALSE(FindChar(device, kSimUuidAe01)->Write(kPacket));
@@ -192,7 +193,7 @@ TEST_F(BluezGatt, ADeviceThatNeverResolvesItsServicesGivesNoCompletion)
     auto printer = std::make_shared<TSimMxPrinter>();
     TSimFaults faults;
     faults.IgnoreDiscovery = true;
-    printer->SetFaults(faults);
+    SetFaults(*printer, faults);
     TBleDevice* device = Discover(Fake->AddPrinter(printer));
     ASSERT_NE(device, nullptr);
     EXPECT_TRUE(device->DiscoverServices());

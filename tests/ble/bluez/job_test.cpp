@@ -4,6 +4,7 @@
 
 #include "ble/sim/sim_mx_printer.h"
 #include "ble/sim/sim_mxw_printer.h"
+#include "ble/sim/testing/sim_faults.h"
 #include "bluez_link_fixture.h"
 #include "protocol/nimbo_protocol.h"
 
@@ -67,7 +68,7 @@ TEST_F(BluezJob, APrinterThatDropsTheLinkMidJobFailsTheJobPromptly)
     ASSERT_TRUE(ConnectLink(Fake->AddPrinter(printer)));
     TSimFaults faults;
     faults.DropAfterBytes = printer->BytesWritten() + 3000;
-    printer->SetFaults(faults);
+    SetFaults(*printer, faults);
 
     Link->SetPacketSize(100);
     Link->PrintV5G(Stripes(240), TNbV5GParams::MX10());

@@ -5,6 +5,7 @@
 
 #include "ble/link_messages.h"
 #include "ble/sim/sim_mx_printer.h"
+#include "ble/sim/testing/sim_faults.h"
 #include "bluez_link_fixture.h"
 
 #include <chrono>
@@ -27,7 +28,7 @@ TEST_F(BluezReconnect, AReconnectToAPrinterThatIsOffEndsNotConnectedWithoutTheOl
     // Switched off: bluetoothd's Connect fails after its own attempt.
     TSimFaults off;
     off.RefuseDiscovery = true;
-    printer->SetFaults(off);
+    SetFaults(*printer, off);
     LogLines.clear();
     std::pair<bool, std::string> verdict;
     const long long ms = MsTaken([&] { verdict = ConnectDevice(device); });

@@ -4,6 +4,7 @@
 
 #include "ble/sim/sim_mx_printer.h"
 #include "ble/sim/sim_mxw_printer.h"
+#include "ble/sim/testing/sim_faults.h"
 #include "bluez_link_fixture.h"
 #include "protocol/nimbo_protocol.h"
 
@@ -35,7 +36,7 @@ protected:
         Printer.SetBuffer(High, 0, 0);
         TSimFaults faults;
         faults.NeverResume = true;
-        Printer.SetFaults(faults);
+        SetFaults(Printer, faults);
     }
 
     // Waits until Count stops growing: nothing queued is still on its way.

@@ -7,6 +7,7 @@
 #include "link_fixture.h"
 
 #include "ble/link_messages.h"
+#include "ble/sim/testing/sim_faults.h"
 
 #include <gtest/gtest.h>
 
@@ -98,7 +99,7 @@ TEST(LinkSoak, TwoHundredJobsEachEndOnceWithAFittingMessage)
             Current = 1 - Current;
         }
         TPrinter& P = Printers[Current];
-        P.Model->SetFaults({});
+        SetFaults(*P.Model, {});
         if (P.Mx) {
             P.Mx->SetBuffer(4096, 1024, 1024);
             P.Mx->Resume();
@@ -142,7 +143,7 @@ TEST(LinkSoak, TwoHundredJobsEachEndOnceWithAFittingMessage)
         case TScenario::NoStartAnswer: P.Mxw->SetAnswerStart(false); break;
         default: break;
         }
-        P.Model->SetFaults(Faults);
+        SetFaults(*P.Model, Faults);
         H.Link->SetPacketSize(Pick(20, 512));
         H.Link->SetIntervalMs(Pick(0, 3));
         // A V5G job that stalls is cancelled while it waits: the clock stands
