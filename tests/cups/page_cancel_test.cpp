@@ -19,22 +19,29 @@
 
 namespace {
 
-TEST(CupsPageCancel, SigtermStopsAJobWhileItsPageIsDrawn)
+// The backend as the queue runs it, on a job of one PDF of nested forms, printing
+// to a virtual printer whose folder "aus" sits in Dir.
+void StartOnNestedForms(QProcess& Backend, const QTemporaryDir& Dir, const char* JobId, const QByteArray& Document)
 {
-    QTemporaryDir Dir;
     const QString Pdf = Dir.filePath(QStringLiteral("formen.pdf"));
     QFile F(Pdf);
     ASSERT_TRUE(F.open(QIODevice::WriteOnly));
-    F.write(NestedFormsPdf(10, 8));
+    F.write(Document);
     F.close();
-
-    QProcess Backend;
     QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
     Env.insert(QStringLiteral("DEVICE_URI"),
                QStringLiteral("pellwerk://virtual?model=MX10&folder=%1&pause=0").arg(Dir.filePath(QStringLiteral("aus"))));
     Backend.setProcessEnvironment(Env);
-    Backend.start(QStringLiteral(PELLWERK_CUPS_BACKEND_PATH), {"31", "anna", "Formen", "1", "", Pdf});
+    Backend.start(QStringLiteral(PELLWERK_CUPS_BACKEND_PATH),
+                  {QString::fromLatin1(JobId), "anna", "Formen", "1", "", Pdf});
     ASSERT_TRUE(Backend.waitForStarted());
+}
+
+TEST(CupsPageCancel, SigtermStopsAJobWhileItsPageIsDrawn)
+{
+    QTemporaryDir Dir;
+    QProcess Backend;
+    ASSERT_NO_FATAL_FAILURE(StartOnNestedForms(Backend, Dir, "31", NestedFormsPdf(10, 8)));
     // Well into drawing the page (8^9 fills take hours).
     QByteArray Err;
     QElapsedTimer Clock;
@@ -61,18 +68,8 @@ TEST(CupsPageCancel, SigtermStopsAJobWhileItsPageIsDrawn)
 TEST(CupsPageCancel, APageBeyondItsTimeVoidsItsJob)
 {
     QTemporaryDir Dir;
-    const QString Pdf = Dir.filePath(QStringLiteral("formen.pdf"));
-    QFile F(Pdf);
-    ASSERT_TRUE(F.open(QIODevice::WriteOnly));
-    F.write(NestedFormsPdf(11, 7));
-    F.close();
     QProcess Backend;
-    QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
-    Env.insert(QStringLiteral("DEVICE_URI"),
-               QStringLiteral("pellwerk://virtual?model=MX10&folder=%1&pause=0").arg(Dir.filePath(QStringLiteral("aus"))));
-    Backend.setProcessEnvironment(Env);
-    Backend.start(QStringLiteral(PELLWERK_CUPS_BACKEND_PATH), {"32", "anna", "Formen", "1", "", Pdf});
-    ASSERT_TRUE(Backend.waitForStarted());
+    ASSERT_NO_FATAL_FAILURE(StartOnNestedForms(Backend, Dir, "32", NestedFormsPdf(11, 7)));
     // The limit is 20 s of drawing; the page's fills would take hours.
     ASSERT_TRUE(Backend.waitForFinished(120000));
     const QByteArray Err = Backend.readAllStandardError();

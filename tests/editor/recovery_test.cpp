@@ -49,11 +49,11 @@ QByteArray WhatASaveWrites(const TLabelDoc& Doc, const QString& Scratch)
 // to be killed.
 TEST(RecoveryChild, EditsAndWaitsToBeKilled)
 {
-    const QString Spec = qEnvironmentVariable(kChildEnv);
-    if (Spec.isEmpty())
+    const QString ChildArgs = qEnvironmentVariable(kChildEnv);
+    if (ChildArgs.isEmpty())
         GTEST_SKIP() << "only runs as a child process of the crash test";
-    const QString Mode = Spec.section(QLatin1Char('|'), 0, 0);
-    const QString Shared = Spec.section(QLatin1Char('|'), 1);
+    const QString Mode = ChildArgs.section(QLatin1Char('|'), 0, 0);
+    const QString Shared = ChildArgs.section(QLatin1Char('|'), 1);
     TEditorFixture F;
     F.RecoveryDir = Shared + QStringLiteral("/zustand");
     F.RecoveryDelayMs = 50;

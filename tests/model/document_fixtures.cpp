@@ -120,6 +120,29 @@ double DarkShare(const QImage& Img, const QRect& Rect)
     return double(Dark) / (qint64(R.width()) * R.height());
 }
 
+namespace {
+
+// A PDF file of the given objects, numbered from 1 (the first is the catalog),
+// with the cross-reference table a reader expects.
+QByteArray PdfOfObjects(const QList<QByteArray>& Objects)
+{
+    QByteArray Pdf = "%PDF-1.4\n";
+    QList<qsizetype> Offsets;
+    for (int I = 0; I < Objects.size(); ++I) {
+        Offsets << Pdf.size();
+        Pdf += QByteArray::number(I + 1) + " 0 obj\n" + Objects[I] + "\nendobj\n";
+    }
+    const qsizetype Xref = Pdf.size();
+    Pdf += "xref\n0 " + QByteArray::number(Objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (const qsizetype O : Offsets)
+        Pdf += QByteArray::number(O).rightJustified(10, '0') + " 00000 n \n";
+    Pdf += "trailer\n<< /Size " + QByteArray::number(Objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
+           QByteArray::number(Xref) + "\n%%EOF\n";
+    return Pdf;
+}
+
+} // namespace
+
 QByteArray NestedFormsPdf(int Depth, int Fanout)
 {
     // Objects: 1 catalog, 2 pages, 3 page, 4 page content, 5.. forms.
@@ -143,19 +166,7 @@ QByteArray NestedFormsPdf(int Depth, int Fanout)
         Objects << "<< /Type /XObject /Subtype /Form /BBox [0 0 136 100] " + Resources + "/Length " +
                        QByteArray::number(Content.size()) + " >>\nstream\n" + Content + "\nendstream";
     }
-    QByteArray Pdf = "%PDF-1.4\n";
-    QList<qsizetype> Offsets;
-    for (int I = 0; I < Objects.size(); ++I) {
-        Offsets << Pdf.size();
-        Pdf += QByteArray::number(I + 1) + " 0 obj\n" + Objects[I] + "\nendobj\n";
-    }
-    const qsizetype Xref = Pdf.size();
-    Pdf += "xref\n0 " + QByteArray::number(Objects.size() + 1) + "\n0000000000 65535 f \n";
-    for (const qsizetype O : Offsets)
-        Pdf += QByteArray::number(O).rightJustified(10, '0') + " 00000 n \n";
-    Pdf += "trailer\n<< /Size " + QByteArray::number(Objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
-           QByteArray::number(Xref) + "\n%%EOF\n";
-    return Pdf;
+    return PdfOfObjects(Objects);
 }
 
 QByteArray LongContentPdf(qint64 Ops)
@@ -185,17 +196,5 @@ QByteArray LongContentPdf(qint64 Ops)
     Objects << "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 136 100] /Contents 4 0 R >>";
     Objects << "<< /Length " + QByteArray::number(Packed.size()) + " /Filter /FlateDecode >>\nstream\n" + Packed +
                    "\nendstream";
-    QByteArray Pdf = "%PDF-1.4\n";
-    QList<qsizetype> Offsets;
-    for (int I = 0; I < Objects.size(); ++I) {
-        Offsets << Pdf.size();
-        Pdf += QByteArray::number(I + 1) + " 0 obj\n" + Objects[I] + "\nendobj\n";
-    }
-    const qsizetype Xref = Pdf.size();
-    Pdf += "xref\n0 " + QByteArray::number(Objects.size() + 1) + "\n0000000000 65535 f \n";
-    for (const qsizetype O : Offsets)
-        Pdf += QByteArray::number(O).rightJustified(10, '0') + " 00000 n \n";
-    Pdf += "trailer\n<< /Size " + QByteArray::number(Objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
-           QByteArray::number(Xref) + "\n%%EOF\n";
-    return Pdf;
+    return PdfOfObjects(Objects);
 }
